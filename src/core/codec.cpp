@@ -1,0 +1,172 @@
+#include "core/codec.h"
+
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+namespace quorvath {
+
+DataFileError::DataFileError(std::string file, std::size_t offset, const std::string& what)
+    : std::runtime_error(file + " を読み込めません（" + std::to_string(offset) + " バイト目）: " + what),
+      file_(std::move(file)),
+      offset_(offset) {}
+
+DataFileError::DataFileError(std::string file, const std::string& what)
+    : std::runtime_error(file + ": " + what), file_(std::move(file)), offset_(std::string::npos) {}
+
+namespace {
+
+template <class T>
+constexpr bool kIsNumber = std::is_same_v<T, Integer> || std::is_same_v<T, Long>;
+
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
+
+  template <class T>
+  void operator()(const char* /*name*/, const T& field) {
+    if constexpr (kIsNumber<T>) {
+      auto u = static_cast<std::make_unsigned_t<T>>(field);
+      for (std::size_t i = 0; i < sizeof(T); ++i) {
+        out_.push_back(static_cast<char>(u & 0xFF));
+        u = static_cast<decltype(u)>(u >> 8);
+      }
+    } else if constexpr (std::is_same_v<T, DataString>) {
+      const std::string& bytes = field.Cp932();
+      (*this)("", static_cast<Integer>(static_cast<std::uint16_t>(bytes.size())));
+      out_ += bytes;
+    } else {
+      for (const auto& element : field) (*this)("", element);
+    }
+  }
+
+  template <class Rec>
+  void Record(const Rec& rec) {
+    const_cast<Rec&>(rec).Fields(*this);  // the writer only reads
+  }
+
+ private:
+  std::string& out_;
+};
+
+class Reader {
+ public:
+  Reader(std::string_view bytes, std::string_view fileName) : bytes_(bytes), file_(fileName) {}
+
+  template <class T>
+  void operator()(const char* name, T& field) {
+    if constexpr (kIsNumber<T>) {
+      Need(sizeof(T), name);
+      std::make_unsigned_t<T> u = 0;
+      for (std::size_t i = 0; i < sizeof(T); ++i) {
+        u = static_cast<decltype(u)>(u | (static_cast<std::make_unsigned_t<T>>(
+                                              static_cast<unsigned char>(bytes_[pos_ + i]))
+                                          << (8 * i)));
+      }
+      field = static_cast<T>(u);
+      pos_ += sizeof(T);
+    } else if constexpr (std::is_same_v<T, DataString>) {
+      const std::size_t at = pos_;
+      Integer raw = 0;
+      (*this)(name, raw);
+      const std::size_t len = static_cast<std::uint16_t>(raw);
+      if (bytes_.size() - pos_ < len) {
+        throw DataFileError(std::string(file_), at,
+                            std::string("文字列 ") + name + " の長さ " + std::to_string(len) +
+                                " バイトがファイルの終わりを越えています");
+      }
+      field = DataString::FromCp932(bytes_.substr(pos_, len));
+      pos_ += len;
+    } else {
+      for (auto& element : field) (*this)(name, element);
+    }
+  }
+
+  template <class Rec>
+  void Record(Rec& rec) {
+    rec.Fields(*this);
+  }
+
+  void Finish() const {
+    if (pos_ != bytes_.size()) {
+      throw DataFileError(std::string(file_), pos_,
+                          "データの終わりの後に " + std::to_string(bytes_.size() - pos_) +
+                              " バイトの余分なデータがあります");
+    }
+  }
+
+ private:
+  void Need(std::size_t n, const char* name) const {
+    if (bytes_.size() - pos_ < n) {
+      throw DataFileError(std::string(file_), pos_,
+                          std::string("ファイルが途中で切れています（") + name + " を読む途中）");
+    }
+  }
+
+  std::string_view bytes_;
+  std::string_view file_;
+  std::size_t pos_ = 0;
+};
+
+template <class Rec, std::size_t N, class Codec>
+void Records(Codec& codec, std::array<Rec, N>& table) {
+  for (auto& rec : table) codec.Record(rec);
+}
+
+template <class Rec, std::size_t N>
+void Records(Writer& w, const std::array<Rec, N>& table) {
+  for (const auto& rec : table) w.Record(rec);
+}
+
+}  // namespace
+
+std::string EncodePlayerTables(const PlayerTables& t) {
+  std::string out;
+  out.reserve(51 * 600 + 501 * 200 + 501 * 170 + 204);
+  Writer w(out);
+  Records(w, t.Roster);
+  Records(w, t.Monsters);
+  Records(w, t.Items);
+  w("GameVars", t.GameVars);
+  return out;
+}
+
+std::string EncodeMasterTables(const MasterTables& t) {
+  std::string out;
+  out.reserve(61 * 40 + 21 * 30 + 9814 + 3 * 12800);
+  Writer w(out);
+  Records(w, t.Spells);
+  Records(w, t.ChestTraps);
+  w("EncounterTable", t.EncounterTable);
+  w("MazeWalls", t.MazeWalls);
+  w("MazeDoors", t.MazeDoors);
+  w("MazeCellFlags", t.MazeCellFlags);
+  return out;
+}
+
+void DecodePlayerTables(std::string_view bytes, PlayerTables& out, std::string_view fileName) {
+  // Read into a fresh copy so that a fault halfway leaves `out` as it was.
+  auto fresh = std::make_unique<PlayerTables>();
+  Reader r(bytes, fileName);
+  Records(r, fresh->Roster);
+  Records(r, fresh->Monsters);
+  Records(r, fresh->Items);
+  r("GameVars", fresh->GameVars);
+  r.Finish();
+  out = std::move(*fresh);
+}
+
+void DecodeMasterTables(std::string_view bytes, MasterTables& out, std::string_view fileName) {
+  auto fresh = std::make_unique<MasterTables>();
+  Reader r(bytes, fileName);
+  Records(r, fresh->Spells);
+  Records(r, fresh->ChestTraps);
+  r("EncounterTable", fresh->EncounterTable);
+  r("MazeWalls", fresh->MazeWalls);
+  r("MazeDoors", fresh->MazeDoors);
+  r("MazeCellFlags", fresh->MazeCellFlags);
+  r.Finish();
+  out = std::move(*fresh);
+}
+
+}  // namespace quorvath

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "core/game.h"
+
+namespace quorvath {
+
+// Total experience at which level n + 1 is reached by a character of the
+// given class bit. 0 for level 0 and for class bits without a table column.
+Long ExpForLevel(int n, int classBit);
+
+// Level loss: `n` levels go, with the hit points and attributes they brought.
+void DrainLevels(Game& game, Character& c, int n);
+
+// The word for the worst status bit set, or "" when none is.
+std::string StatusWord(int status);
+// "Ｈｕｍ" and so on; "" for a value that is not one race bit.
+std::string RaceAbbrev(int race);
+// Alignment prefix ("Ｌ－", "Ｎ－", "Ｃ－") followed by the class abbreviation.
+std::string ClassAbbrev(int alignment, int classBit);
+// The word for an item kind; "その他" for any kind without one.
+std::string KindWord(int kind);
+
+// 0 when the character at roster index `rosterIndex` may use item `itemIndex`
+// (its class, sex, alignment and race masks all match), 64 when not.
+Integer CanEquip(const Game& game, int rosterIndex, int itemIndex);
+
+// 2 OR-ed with the alignment of every party member.
+int PartyAlignment(const Game& game);
+
+// True when every roster character of party `partyNo` is out of action (lost,
+// ashes, dead, stoned or paralysed), or when the party has nobody at all.
+bool IsPartyDown(const Game& game, int partyNo);
+
+// Closes the gaps in the item slots of game.CurChar, keeping their order.
+void CompactItems(Game& game);
+
+// Gathers the party being played (characters with PartyNo = CurrentPartyNo
+// standing on Floor) into Party and PartyCount, members who can act first,
+// and numbers their PartySlot 1, 2, ... in that order.
+void GatherParty(Game& game);
+
+}  // namespace quorvath
