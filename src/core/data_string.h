@@ -19,7 +19,8 @@ class DataString {
   // From UTF-8 text. A character CP932 lacks is stored as "？"; names the
   // player types are checked before they get here.
   DataString(std::string_view utf8);  // NOLINT(google-explicit-constructor)
-  DataString(const char* utf8) : DataString(std::string_view(utf8)) {}  // NOLINT
+  DataString(const char* utf8) : DataString(std::string_view(utf8)) {}         // NOLINT
+  DataString(const std::string& utf8) : DataString(std::string_view(utf8)) {}  // NOLINT
 
   // From the bytes of a data file, kept as they are.
   static DataString FromCp932(std::string_view bytes);
