@@ -12,14 +12,23 @@ DataString::DataString(std::string_view utf8) {
     std::string safe;
     std::size_t i = 0;
     while (i < utf8.size()) {
-      std::size_t len = 1;
+      std::size_t want = 1;
       const auto lead = static_cast<unsigned char>(utf8[i]);
-      if (lead >= 0xF0) {
-        len = 4;
+      if (lead >= 0xF8) {
+        // not a lead byte of any UTF-8 character
+      } else if (lead >= 0xF0) {
+        want = 4;
       } else if (lead >= 0xE0) {
-        len = 3;
+        want = 3;
       } else if (lead >= 0xC0) {
-        len = 2;
+        want = 2;
+      }
+      // A broken sequence ends at the first byte that does not continue it,
+      // so the characters after it are kept rather than marked with it.
+      std::size_t len = 1;
+      while (len < want && i + len < utf8.size() &&
+             (static_cast<unsigned char>(utf8[i + len]) & 0xC0) == 0x80) {
+        ++len;
       }
       const std::string_view ch = utf8.substr(i, len);
       safe += Utf8ToCp932(ch) ? std::string(ch) : std::string("？");

@@ -34,6 +34,7 @@ class DataString {
   friend bool operator==(const DataString& a, const DataString& b) { return a.utf8_ == b.utf8_; }
   friend bool operator==(const DataString& a, std::string_view b) { return a.utf8_ == b; }
   friend bool operator==(const DataString& a, const char* b) { return a.utf8_ == b; }
+  friend bool operator==(const DataString& a, const std::string& b) { return a.utf8_ == b; }
 
  private:
   std::string utf8_;
