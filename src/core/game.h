@@ -78,6 +78,13 @@ struct Game : PlayerTables, MasterTables {
   Long PartyEffects = 0;
   Integer CurChar = 0;
 
+  // The roster window remembers a move half made (the character picked to be
+  // moved, 0 when none) until the player picks where it goes.
+  Integer RosterMoveFrom = 0;
+
+  // Seconds after midnight when this run's play began.
+  Long PlayStartSeconds = 0;
+
   quorvath::Dice dice;
 
   Long Roll(int n, int s, int b) { return dice.Roll(n, s, b); }

@@ -1,0 +1,193 @@
+#include "core/party.h"
+
+#include "core/data_files.h"
+#include "core/helpers.h"
+#include "core/string_table.h"
+#include "core/text.h"
+
+namespace quorvath {
+
+std::vector<PartyRow> PartyPanelRows(const Game& game) {
+  std::vector<PartyRow> rows;
+  for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
+    const int k = game.Party[static_cast<std::size_t>(i)];
+    if (k < 1 || k >= kRosterSize) continue;
+    const Character& c = game.Roster[static_cast<std::size_t>(k)];
+    PartyRow row;
+    row.rosterIndex = k;
+    row.line = ToFullWidth(std::to_string(i) + "：" + c.Name.Utf8());
+    row.classText = ClassAbbrev(c.Alignment, c.Class);
+    row.acText = std::to_string(c.BattleAC);
+    const bool poisoned = (c.Status & kStatusPoisoned) != 0;
+    const char* mark = " ";
+    if (c.Regen >= 1 && !poisoned) {
+      mark = "+";
+    } else if (poisoned && c.Regen < 1) {
+      mark = "-";
+    }
+    row.hpText = std::to_string(c.HP) + mark;
+    row.stateText = c.Status != 0 ? StatusWord(c.Status) : std::to_string(c.MaxHP);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void RefreshParty(Game& game, Ui& ui) {
+  GatherParty(game);
+  ui.PartyChanged();
+}
+
+std::vector<std::string> BelongingsLines(const Game& game, int rosterIndex) {
+  std::vector<std::string> lines;
+  if (rosterIndex < 1 || rosterIndex >= kRosterSize) return lines;
+  const Character& c = game.Roster[static_cast<std::size_t>(rosterIndex)];
+  int number = 0;
+  for (std::size_t k = 1; k <= 12; ++k) {
+    const int id = c.ItemId[k];
+    if (id <= 0 || id >= kItemCount) continue;
+    const Item& item = game.Items[static_cast<std::size_t>(id)];
+    const int state = c.ItemState[k];
+    std::string mark = "  ";
+    std::string name = item.Name.Utf8();
+    if ((state & 0x10) != 0) {
+      mark = "- ";
+    } else if ((state & 0x20) != 0) {
+      mark = "? ";
+      name = item.UnidentifiedName.Utf8();
+    } else if ((state & 0x40) != 0) {
+      mark = "# ";
+    } else if (state >= 1 && state <= 8) {
+      mark = "* ";
+    }
+    lines.push_back(FormatNumberMask(++number, "00") + ":" + mark + name);
+  }
+  return lines;
+}
+
+int PickPartyMember(Game& game, Ui& ui, bool showItems) {
+  SelectBoxView view;
+  view.prompt = "キャラクターを選んでください";
+  view.showItems = showItems;
+  for (int i = 1; i <= game.PartyCount; ++i) {
+    const int k = game.Party[static_cast<std::size_t>(i)];
+    view.lines.push_back({game.Roster.at(static_cast<std::size_t>(k)).Name.Utf8(), k});
+  }
+  if (showItems) {
+    view.itemsHeading = [&game](int k) {
+      if (k < 1 || k >= kRosterSize) return std::string();
+      return game.Roster[static_cast<std::size_t>(k)].Name.Utf8() + "の\n持ち物";
+    };
+    view.itemLines = [&game](int k) { return BelongingsLines(game, k); };
+  }
+  return ui.PickFromList(view);
+}
+
+int PickFromList(Ui& ui, const std::vector<std::string>& texts, const std::vector<int>& data,
+                 std::string_view prompt) {
+  SelectBoxView view;
+  view.prompt = std::string(prompt);
+  for (std::size_t i = 0; i < texts.size() && i < data.size(); ++i) {
+    if (!texts[i].empty()) view.lines.push_back({texts[i], data[i]});
+  }
+  return ui.PickFromList(view);
+}
+
+namespace {
+
+// Takes the first copy of `item` found among the party's belongings.
+bool TakeFromParty(Game& game, int item) {
+  for (int i = 1; i <= game.PartyCount; ++i) {
+    Character& c = game.Member(i);
+    for (std::size_t k = 1; k <= 12; ++k) {
+      if (c.ItemId[k] != item) continue;
+      c.ItemId[k] = 0;
+      c.ItemState[k] = 0;
+      const Integer keep = game.CurChar;
+      game.CurChar = game.Party[static_cast<std::size_t>(i)];
+      CompactItems(game);
+      game.CurChar = keep;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool PartyCarries(const Game& game, int item) {
+  for (int i = 1; i <= game.PartyCount; ++i) {
+    const Character& c = game.Roster[static_cast<std::size_t>(game.Party[static_cast<std::size_t>(i)])];
+    for (std::size_t k = 1; k <= 12; ++k) {
+      if (c.ItemId[k] == item) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void ReturnToTown(Game& game, Ui& ui) {
+  game.PartyEffects = 0;
+  for (int i = 1; i <= game.PartyCount; ++i) {
+    Character& c = game.Member(i);
+    c.MazeFloor = -1;
+    c.MazeY = 0;
+    c.MazeX = 0;
+  }
+  for (int i = 1; i <= game.PartyCount; ++i) {
+    Character& c = game.Member(i);
+    if ((c.Status & kStatusLost) != 0) {
+      c = game.Roster[0];
+      continue;
+    }
+    c.Status = static_cast<Integer>(c.Status & ~(kStatusPoisoned | kStatusAfraid));
+    if ((c.Status & kStatusDisabled) != 0) c.MazeFloor = 0;
+    c.BattleAC = c.AC;
+  }
+  SaveGameData(game);
+  game.Floor = -1;
+  // The members still standing are picked up again by the refresh below; an
+  // erased slot's party position must not keep pointing at it.
+  RefreshParty(game, ui);
+  if (PartyCarries(game, 60) || PartyCarries(game, 61)) {
+    TakeFromParty(game, 60);
+    TakeFromParty(game, 61);
+    for (int id = 3053; id <= 3064; ++id) Say(ui, StringText(id));
+    for (int i = 1; i <= game.PartyCount; ++i) game.Member(i).EventMarks |= 0x10;
+    SaveGameData(game);
+  }
+  ui.ShowPlace(Place::kCastleTown);
+  ui.PlayScene(2);
+}
+
+}  // namespace quorvath
+
+namespace quorvath {
+
+void LeaveGame(Game& game) {
+  for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
+    const int k = game.Party[static_cast<std::size_t>(i)];
+    if (k < 1 || k >= kRosterSize) continue;
+    Character& c = game.Roster[static_cast<std::size_t>(k)];
+    if (game.Floor < 1) {
+      c.MazeX = 0;
+      c.MazeY = 0;
+      c.MazeFloor = 0;
+      c.PartyNo = 0;
+    } else {
+      c.MazeX = game.PosX;
+      c.MazeY = game.PosY;
+      c.MazeFloor = game.Floor;
+      c.BattleAC = c.AC;
+      game.Party[static_cast<std::size_t>(i)] = 0;
+    }
+  }
+  for (int k = 1; k < kRosterSize; ++k) {
+    Character& c = game.Roster[static_cast<std::size_t>(k)];
+    if (c.MazeFloor == -1) {
+      c.MazeFloor = 0;
+      c.PartyNo = 0;
+    }
+  }
+  SaveGameData(game);
+}
+
+}  // namespace quorvath
