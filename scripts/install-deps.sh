@@ -7,6 +7,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev libtomlplusplus-dev
   clang libclang-rt-14-dev clang-format clang-tidy
+  libfluidsynth-dev timgm6mb-soundfont
+  qt6-base-dev fonts-ipafont-gothic fonts-ipafont-mincho
 )
 
 missing=()

@@ -1,0 +1,212 @@
+#include "sound/fluid_player.h"
+
+#include <alsa/asoundlib.h>
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+namespace quorvath {
+namespace {
+
+constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+constexpr const char* kFallbackSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// Music never talks to the player: FluidSynth's own complaints (no sound
+// server, a bad file) go nowhere.
+void Quiet(int, const char*, void*) {}
+
+void SilenceFluidSynthLog() {
+  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+    fluid_set_log_function(level, Quiet, nullptr);
+  }
+}
+
+// When there is no sound card, the ALSA library says so on stderr by itself,
+// below FluidSynth's log; the game plays on in silence without a word.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+bool IsFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::filesystem::path DefaultSoundFont() {
+  if (IsFile(kDefaultSoundFont)) return kDefaultSoundFont;
+  if (IsFile(kFallbackSoundFont)) return kFallbackSoundFont;
+  return {};
+}
+
+// The synthesizer, its sound output and the tune now open. The sound device
+// renders on a thread of its own and the tune moves on inside that
+// rendering, so every touch of the tune and every rendered block happen
+// under one lock: FluidSynth must never let go of a tune while it renders it.
+struct FluidPlayer::Engine {
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  fluid_audio_driver_t* driver = nullptr;
+  fluid_player_t* player = nullptr;
+  std::string path;  // the open tune's file, to start it over
+  std::mutex lock;
+
+  Engine() = default;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine() {
+    // The sound device goes first, so nothing renders while the rest goes.
+    if (driver) delete_fluid_audio_driver(driver);
+    DropTune();
+    if (synth) delete_fluid_synth(synth);
+    if (settings) delete_fluid_settings(settings);
+  }
+
+  // Renders `frames` frames into the two channels, reverb and chorus mixed
+  // in. Called with the lock held.
+  void Process(int frames, float* left, float* right) {
+    std::fill(left, left + frames, 0.0f);
+    std::fill(right, right + frames, 0.0f);
+    float* dry[2] = {left, right};
+    float* effects[4] = {left, right, left, right};
+    fluid_synth_process(synth, frames, 4, effects, 2, dry);
+  }
+
+  static int DriverCallback(void* data, int frames, int, float*[], int outputs, float* out[]) {
+    if (outputs < 2) return FLUID_FAILED;
+    auto* engine = static_cast<Engine*>(data);
+    const std::lock_guard guard(engine->lock);
+    engine->Process(frames, out[0], out[1]);
+    return FLUID_OK;
+  }
+
+  // A fresh FluidSynth player for the open file, playing from its first tick.
+  // Called with the lock held.
+  bool LoadTune() {
+    player = new_fluid_player(synth);
+    if (!player) return false;
+    if (fluid_player_add(player, path.c_str()) != FLUID_OK) {
+      DropTune();
+      return false;
+    }
+    return true;
+  }
+
+  // Called with the lock held (or with no sound device left).
+  void DropTune() {
+    if (!player) return;
+    fluid_player_stop(player);
+    delete_fluid_player(player);
+    player = nullptr;
+    SilenceNotes();
+  }
+
+  // Cuts every sounding note at once, so a tune stopped in the middle of a
+  // held chord does not leave it ringing under the next screen.
+  void SilenceNotes() const { fluid_synth_all_sounds_off(synth, -1); }
+};
+
+FluidPlayer::FluidPlayer(Options options) : options_(std::move(options)) {}
+
+FluidPlayer::~FluidPlayer() = default;
+
+FluidPlayer::Engine& FluidPlayer::Started() {
+  if (engine_) return *engine_;
+  SilenceFluidSynthLog();
+  auto engine = std::make_unique<Engine>();
+  engine->settings = new_fluid_settings();
+  // The tune's clock is the count of samples rendered, whoever renders them:
+  // the sound device, or Render when there is none.
+  fluid_settings_setstr(engine->settings, "player.timing-source", "sample");
+  // Pinning a 140 MB SoundFont in memory needs a privilege the game does not
+  // have; asking only earns a warning.
+  fluid_settings_setint(engine->settings, "synth.lock-memory", 0);
+  engine->synth = new_fluid_synth(engine->settings);
+  const std::filesystem::path soundFont =
+      options_.soundFont.empty() ? DefaultSoundFont() : options_.soundFont;
+  // Without a SoundFont every tune is silence, which is all the game asks.
+  if (!soundFont.empty()) fluid_synth_sfload(engine->synth, soundFont.c_str(), 1);
+  if (options_.audioDriver) {
+    snd_lib_error_set_handler(QuietAlsa);
+    for (const char* name : {"pulseaudio", "alsa"}) {
+      fluid_settings_setstr(engine->settings, "audio.driver", name);
+      engine->driver = new_fluid_audio_driver2(engine->settings, &Engine::DriverCallback, engine.get());
+      if (engine->driver) break;
+    }
+  }
+  engine_ = std::move(engine);
+  return *engine_;
+}
+
+void FluidPlayer::Stop() {
+  if (!engine_) return;
+  const std::lock_guard guard(engine_->lock);
+  if (!engine_->player) return;
+  fluid_player_stop(engine_->player);
+  engine_->SilenceNotes();
+}
+
+void FluidPlayer::Close() {
+  if (!engine_) return;
+  const std::lock_guard guard(engine_->lock);
+  engine_->DropTune();
+  engine_->path.clear();
+}
+
+bool FluidPlayer::Open(const std::string& path) {
+  Close();
+  // FluidSynth takes any name and only finds out while playing that it was
+  // no tune at all; look at the file first.
+  if (!fluid_is_midifile(path.c_str())) return false;
+  Engine& engine = Started();
+  const std::lock_guard guard(engine.lock);
+  engine.path = path;
+  if (engine.LoadTune()) return true;
+  engine.path.clear();
+  return false;
+}
+
+void FluidPlayer::Play() {
+  if (!engine_) return;
+  const std::lock_guard guard(engine_->lock);
+  if (engine_->player) fluid_player_play(engine_->player);
+}
+
+void FluidPlayer::PlayFromStart() {
+  if (!engine_) return;
+  const std::lock_guard guard(engine_->lock);
+  if (!engine_->player) return;
+  // FluidSynth's own way back, a seek to tick 0, skips the notes that start
+  // on tick 0 when the tune was stopped part way: the opening chord would be
+  // lost. A fresh player on the same file starts the tune whole.
+  engine_->DropTune();
+  if (engine_->LoadTune()) fluid_player_play(engine_->player);
+}
+
+bool FluidPlayer::IsStopped() const {
+  if (!engine_) return false;
+  const std::lock_guard guard(engine_->lock);
+  return engine_->player && fluid_player_get_status(engine_->player) == FLUID_PLAYER_DONE;
+}
+
+std::vector<float> FluidPlayer::Render(int frames) {
+  std::vector<float> samples(frames > 0 ? static_cast<std::size_t>(frames) * 2 : 0, 0.0f);
+  if (samples.empty() || !engine_ || engine_->driver) return samples;
+  std::vector<float> left(samples.size() / 2);
+  std::vector<float> right(samples.size() / 2);
+  {
+    const std::lock_guard guard(engine_->lock);
+    engine_->Process(frames, left.data(), right.data());
+  }
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    samples[2 * i] = left[i];
+    samples[2 * i + 1] = right[i];
+  }
+  return samples;
+}
+
+bool FluidPlayer::HasAudioDriver() const { return engine_ && engine_->driver; }
+
+}  // namespace quorvath

@@ -1,0 +1,78 @@
+#include "ui/game_app.h"
+
+#include <QApplication>
+#include <QTime>
+
+#include "core/codec.h"
+#include "core/data_files.h"
+#include "ui/style.h"
+
+namespace quorvath::ui {
+
+GameApp::GameApp(StartOptions options, MusicPlayer& player)
+    : options_(std::move(options)), game_(std::make_unique<Game>()), music_(player) {
+  game_->DataDir = options_.dataDir;
+  if (options_.seed) game_->dice.Seed(*options_.seed);
+  settings_ = std::make_unique<SettingsStore>(options_.settingsFile);
+  frontEnd_.reset(new FrontEnd{*game_, music_, *settings_, Hooks{}});
+  ui_ = std::make_unique<QtUi>(*frontEnd_);
+  frontEnd_->hooks.save = [this] { ui_->Guarded([this] { SaveGameData(*game_); }); };
+  frontEnd_->hooks.checkMusic = [this] { music_.CheckBGM(); };
+}
+
+GameApp::~GameApp() {
+  if (title_) delete title_.data();
+}
+
+bool GameApp::Start() {
+  if (!options_.skipTitle) {
+    title_ = new TitleWindow(frontEnd_->hooks, [this] { return EnterTown(); });
+    title_->SetVersion(
+        QStringLiteral("Ver.%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    title_->show();
+    title_->repaint();
+    QApplication::processEvents();
+  }
+  music_.LoadBGMSettings(options_.dataDir);
+  music_.PlayBGM(kSceneTitle);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    LoadGameData(*game_);
+    if (DataVersionDiffers(*settings_)) {
+      UpgradeGameData(*game_, *settings_);
+      upgraded_ = true;
+    }
+  } catch (const DataFileError& e) {
+    QApplication::restoreOverrideCursor();
+    error_ = e.what();
+    music_.PlayBGM(0);
+    if (title_) title_->hide();
+    return false;
+  }
+  main_ = std::make_unique<MainWindow>(*frontEnd_, *ui_);
+  ui_->SetMainWindow(main_.get());
+  main_->LoadPlacement();
+  game_->Floor = -1;
+  game_->PlayStartSeconds = static_cast<Long>(QTime::currentTime().msecsSinceStartOfDay() / 1000);
+  if (title_) title_->SetStatus(QStringLiteral("Quorvath Start"));
+  QApplication::restoreOverrideCursor();
+  if (options_.skipTitle) EnterTown();
+  return true;
+}
+
+bool GameApp::EnterTown() {
+  if (!main_) return false;  // still loading: the click waits for the data
+  main_->show();
+  if (title_) {
+    title_->hide();
+    title_->deleteLater();
+  }
+  music_.PlayBGM(0);
+  music_.PlayBGM(2);
+  main_->RefreshPartyPanel();
+  main_->ShowPlace(Place::kCastleTown);
+  main_->activateWindow();
+  return true;
+}
+
+}  // namespace quorvath::ui

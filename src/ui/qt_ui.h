@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "core/ui.h"
+#include "ui/hooks.h"
+
+namespace quorvath::ui {
+
+class CharacterList;
+class MainWindow;
+class MessageBox;
+class RankDialog;
+class SelectBox;
+struct FrontEnd;
+
+// The windows' side of the door between rules and windows: every question
+// becomes a modal window, every notice a change on the main window.
+class QtUi : public Ui {
+ public:
+  explicit QtUi(FrontEnd& frontEnd);
+  ~QtUi() override;
+
+  void SetMainWindow(MainWindow* window) { main_ = window; }
+  // While the battle picture is up, messages use the battle twin of the
+  // message box, placed over the main window.
+  void SetInBattle(bool inBattle) { inBattle_ = inBattle; }
+
+  std::string Message(std::string_view title, std::string_view text, MessageMode mode,
+                      std::string_view defaultText) override;
+  int PickFromList(const SelectBoxView& view) override;
+  void RunRosterWindow(RosterWindow& window) override;
+  void ShowRanking(const RankingView& view) override;
+  void ShowStatus(int context) override;
+  void PartyChanged() override;
+  void PlayScene(int scene) override;
+  void ShowPlace(Place place) override;
+  void Quit() override;
+
+  // Runs a piece of rule code; a data file that cannot be written is shown
+  // to the player instead of ending the game. False when that happened.
+  bool Guarded(const std::function<void()>& rules);
+  // Closes every dialog (the main window is going away).
+  void CloseDialogs();
+
+ private:
+  FrontEnd& frontEnd_;
+  MainWindow* main_ = nullptr;
+  bool inBattle_ = false;
+  QPointer<MessageBox> message_;
+  QPointer<MessageBox> battleMessage_;
+  QPointer<SelectBox> select_;
+  QPointer<RankDialog> rank_;
+  QPointer<CharacterList> roster_;
+};
+
+}  // namespace quorvath::ui

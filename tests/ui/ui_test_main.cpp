@@ -1,0 +1,15 @@
+// The GUI tests need one QApplication for the whole run; without a display
+// they draw offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ui/style.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  quorvath::ui::ApplyClassicLook(app);
+  return RUN_ALL_TESTS();
+}
