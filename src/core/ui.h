@@ -68,6 +68,10 @@ class Ui {
   // The list picker. Returns the data of the chosen line, -1 when the player
   // backed out.
   virtual int PickFromList(const SelectBoxView& view) = 0;
+  // The party panel under the main window answers which member acts: it is
+  // enabled and focused until the player picks a member (the result is the
+  // member's roster index) or backs out with Esc or Backspace (-1).
+  virtual int ChoosePartyMember() = 0;
   // Runs the roster window until the window's rules close it.
   virtual void RunRosterWindow(RosterWindow& window) = 0;
   virtual void ShowRanking(const RankingView& view) = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/party.h"
+#include "ui/place_panel.h"
 #include "ui/qt_ui.h"
 #include "ui/style.h"
 
@@ -102,6 +103,7 @@ void MainWindow::BuildPartyPanel() {
   lstParty_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lstParty_->setEnabled(false);
   lstParty_->installEventFilter(this);
+  lstParty_->viewport()->installEventFilter(this);
   grid->addWidget(lstParty_, 1, 0, 6, 1);
   auto makeColumn = [&](std::array<QLabel*, 6>& labels, const char* name, int column) {
     for (int r = 0; r < 6; ++r) {
@@ -150,7 +152,37 @@ void MainWindow::RefreshPartyPanel() {
   ApplyFontSize();
 }
 
+void MainWindow::AddPlace(Place place, PlacePanel* panel) {
+  panel->setParent(placeArea_);
+  placeArea_->addWidget(panel);
+  places_[place] = panel;
+}
+
+int MainWindow::ChoosePartyMember() {
+  if (choosing_ != nullptr || lstParty_->count() == 0) return -1;
+  QWidget* before = QApplication::focusWidget();
+  lstParty_->setEnabled(true);
+  lstParty_->setCurrentRow(0);
+  lstParty_->setFocus();
+  QEventLoop loop;
+  choosing_ = &loop;
+  chosen_ = -1;
+  loop.exec();
+  choosing_ = nullptr;
+  lstParty_->setEnabled(false);
+  if (before != nullptr) before->setFocus();
+  return chosen_;
+}
+
 void MainWindow::ShowPlace(Place place) {
+  if (auto it = places_.find(place); it != places_.end()) {
+    place_ = place;
+    setWindowTitle(Q(place == Place::kMaze ? kMazeCaption : kTownCaption));
+    placeArea_->setCurrentWidget(it->second);
+    lstParty_->setEnabled(false);
+    it->second->Enter();
+    return;
+  }
   int index = -1;
   switch (place) {
     case Place::kCastleTown: index = 0; break;
@@ -191,6 +223,35 @@ void MainWindow::RunMenuLine(Menu& m, int line) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (choosing_ != nullptr && (watched == lstParty_ || watched == lstParty_->viewport())) {
+    if (event->type() == QEvent::KeyPress) {
+      const int k = static_cast<QKeyEvent*>(event)->key();
+      if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (auto* item = lstParty_->currentItem()) chosen_ = item->data(Qt::UserRole).toInt();
+        choosing_->quit();
+        return true;
+      }
+      if (k == Qt::Key_Escape || k == Qt::Key_Backspace) {
+        chosen_ = -1;
+        choosing_->quit();
+        return true;
+      }
+      if (k >= Qt::Key_1 && k <= Qt::Key_6) {
+        // A member's number picks that member at once.
+        if (auto* item = lstParty_->item(k - Qt::Key_1)) {
+          chosen_ = item->data(Qt::UserRole).toInt();
+          choosing_->quit();
+        }
+        return true;
+      }
+    } else if (event->type() == QEvent::MouseButtonPress && watched == lstParty_->viewport()) {
+      if (auto* item = lstParty_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        chosen_ = item->data(Qt::UserRole).toInt();
+        choosing_->quit();
+      }
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Control) {
@@ -304,6 +365,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   closing_ = true;
+  if (choosing_ != nullptr) choosing_->quit();
   frontEnd_.music.PlayBGM(0);
   ui_.CloseDialogs();
   event->accept();

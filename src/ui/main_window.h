@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -7,6 +8,7 @@
 #include <QStackedWidget>
 #include <array>
 #include <functional>
+#include <map>
 
 #include "core/game.h"
 #include "core/ini.h"
@@ -17,6 +19,7 @@
 
 namespace quorvath::ui {
 
+class PlacePanel;
 class QtUi;
 
 // Everything the windows share: the game, its music, the settings store and
@@ -44,6 +47,14 @@ class MainWindow : public QMainWindow {
   Place CurrentPlace() const { return place_; }
   // Refills the party panel from the current party.
   void RefreshPartyPanel();
+  // Adds a place's panel; ShowPlace(place) brings it into view.
+  void AddPlace(Place place, PlacePanel* panel);
+  // Enables and focuses the party panel until the player picks a member
+  // (roster index) or backs out (-1); the panel is disabled again after.
+  int ChoosePartyMember();
+  // The text under the maze view / the place's message line.
+  QLabel* MessageLabel() { return lblMsg_; }
+  QLabel* MoveLabel() { return lblMove_; }
   // Set while the battle commands are being entered: the window cannot be
   // closed then.
   void SetBattleCommandsShown(bool shown) { battleCommands_ = shown; }
@@ -79,6 +90,9 @@ class MainWindow : public QMainWindow {
   bool closing_ = false;
 
   std::array<Menu, 3> menus_{};
+  std::map<Place, PlacePanel*> places_;
+  QEventLoop* choosing_ = nullptr;  // running while the party panel answers
+  int chosen_ = -1;
   QGroupBox* fraParty_ = nullptr;
   QListWidget* lstParty_ = nullptr;
   std::array<QLabel*, 6> lblClass_{};

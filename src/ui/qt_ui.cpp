@@ -29,6 +29,8 @@ int QtUi::PickFromList(const SelectBoxView& view) {
   return select_->Run(view);
 }
 
+int QtUi::ChoosePartyMember() { return main_ != nullptr ? main_->ChoosePartyMember() : -1; }
+
 void QtUi::RunRosterWindow(RosterWindow& window) {
   if (roster_.isNull()) roster_ = new CharacterList(main_, *this, frontEnd_.hooks);
   roster_->Run(window);

@@ -31,6 +31,7 @@ class QtUi : public Ui {
   std::string Message(std::string_view title, std::string_view text, MessageMode mode,
                       std::string_view defaultText) override;
   int PickFromList(const SelectBoxView& view) override;
+  int ChoosePartyMember() override;
   void RunRosterWindow(RosterWindow& window) override;
   void ShowRanking(const RankingView& view) override;
   void ShowStatus(int context) override;

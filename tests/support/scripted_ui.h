@@ -19,6 +19,7 @@ class ScriptedUi : public Ui {
   std::deque<std::string> answers;  // message box answers: typed text, "-1"/"0" for yes/no
   std::deque<int> picks;            // list picker answers (a line's data, -1 = back)
   std::deque<int> rosterChoices;    // roster window: line index chosen, -1 = Esc
+  std::deque<int> members;          // party panel: roster index chosen, -1 = Esc
   std::vector<std::string> transcript;
   std::vector<RankingView> rankings;
   std::vector<SelectBoxView> pickers;
@@ -54,6 +55,17 @@ class ScriptedUi : public Ui {
     }
     const int answer = picks.front();
     picks.pop_front();
+    return answer;
+  }
+
+  int ChoosePartyMember() override {
+    transcript.push_back("party panel");
+    if (members.empty()) {
+      ADD_FAILURE() << "unscripted party panel choice";
+      return -1;
+    }
+    const int answer = members.front();
+    members.pop_front();
     return answer;
   }
 
