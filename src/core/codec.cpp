@@ -1,5 +1,6 @@
 #include "core/codec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -19,22 +20,52 @@ namespace {
 template <class T>
 constexpr bool kIsNumber = std::is_same_v<T, Integer> || std::is_same_v<T, Long>;
 
+// Little-endian, whatever the host: the file layout is fixed.
+template <class T>
+void Store(char* at, T value) {
+  auto u = static_cast<std::make_unsigned_t<T>>(value);
+  for (std::size_t i = 0; i < sizeof(T); ++i) {
+    at[i] = static_cast<char>(u & 0xFF);
+    u = static_cast<decltype(u)>(u >> 8);
+  }
+}
+
+template <class T>
+T Load(const char* at) {
+  std::make_unsigned_t<T> u = 0;
+  for (std::size_t i = 0; i < sizeof(T); ++i) {
+    u = static_cast<decltype(u)>(
+        u | (static_cast<std::make_unsigned_t<T>>(static_cast<unsigned char>(at[i])) << (8 * i)));
+  }
+  return static_cast<T>(u);
+}
+
+// Writes into its own buffer behind a cursor, growing it in large steps, so
+// that a number costs a bounds check and a store rather than a call per byte.
 class Writer {
  public:
-  explicit Writer(std::string& out) : out_(out) {}
+  // `expected` is a first guess at the size; the buffer grows past it when
+  // needed.
+  explicit Writer(std::size_t expected) { out_.resize(expected); }
 
   template <class T>
   void operator()(const char* /*name*/, const T& field) {
     if constexpr (kIsNumber<T>) {
-      auto u = static_cast<std::make_unsigned_t<T>>(field);
-      for (std::size_t i = 0; i < sizeof(T); ++i) {
-        out_.push_back(static_cast<char>(u & 0xFF));
-        u = static_cast<decltype(u)>(u >> 8);
-      }
+      Store(Room(sizeof(T)), field);
+      pos_ += sizeof(T);
     } else if constexpr (std::is_same_v<T, DataString>) {
       const std::string& bytes = field.Cp932();
       (*this)("", static_cast<Integer>(static_cast<std::uint16_t>(bytes.size())));
-      out_ += bytes;
+      if (!bytes.empty()) std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+      pos_ += bytes.size();
+    } else if constexpr (kIsNumber<typename T::value_type>) {
+      using E = typename T::value_type;
+      char* at = Room(sizeof(E) * field.size());
+      for (const E element : field) {
+        Store(at, element);
+        at += sizeof(E);
+      }
+      pos_ += sizeof(E) * field.size();
     } else {
       for (const auto& element : field) (*this)("", element);
     }
@@ -45,8 +76,20 @@ class Writer {
     const_cast<Rec&>(rec).Fields(*this);  // the writer only reads
   }
 
+  // The bytes written, without the room grown but not used.
+  std::string Take() {
+    out_.resize(pos_);
+    return std::move(out_);
+  }
+
  private:
-  std::string& out_;
+  char* Room(std::size_t n) {
+    if (out_.size() - pos_ < n) out_.resize(std::max(out_.size() * 2, pos_ + n));
+    return out_.data() + pos_;
+  }
+
+  std::string out_;
+  std::size_t pos_ = 0;
 };
 
 class Reader {
@@ -57,13 +100,7 @@ class Reader {
   void operator()(const char* name, T& field) {
     if constexpr (kIsNumber<T>) {
       Need(sizeof(T), name);
-      std::make_unsigned_t<T> u = 0;
-      for (std::size_t i = 0; i < sizeof(T); ++i) {
-        u = static_cast<decltype(u)>(u | (static_cast<std::make_unsigned_t<T>>(
-                                              static_cast<unsigned char>(bytes_[pos_ + i]))
-                                          << (8 * i)));
-      }
-      field = static_cast<T>(u);
+      field = Load<T>(bytes_.data() + pos_);
       pos_ += sizeof(T);
     } else if constexpr (std::is_same_v<T, DataString>) {
       const std::size_t at = pos_;
@@ -77,6 +114,18 @@ class Reader {
       }
       field = DataString::FromCp932(bytes_.substr(pos_, len));
       pos_ += len;
+    } else if constexpr (kIsNumber<typename T::value_type>) {
+      using E = typename T::value_type;
+      if (bytes_.size() - pos_ >= sizeof(E) * field.size()) {
+        for (E& element : field) {
+          element = Load<E>(bytes_.data() + pos_);
+          pos_ += sizeof(E);
+        }
+      } else {
+        // Cut off inside the array: element by element, so the fault is
+        // reported at the element that does not fit.
+        for (E& element : field) (*this)(name, element);
+      }
     } else {
       for (auto& element : field) (*this)(name, element);
     }
@@ -89,9 +138,9 @@ class Reader {
 
   void Finish() const {
     if (pos_ != bytes_.size()) {
-      throw DataFileError(std::string(file_), pos_,
-                          "データの終わりの後に " + std::to_string(bytes_.size() - pos_) +
-                              " バイトの余分なデータがあります");
+      throw DataFileError(
+          std::string(file_), pos_,
+          "データの終わりの後に " + std::to_string(bytes_.size() - pos_) + " バイトの余分なデータがあります");
     }
   }
 
@@ -121,27 +170,23 @@ void Records(Writer& w, const std::array<Rec, N>& table) {
 }  // namespace
 
 std::string EncodePlayerTables(const PlayerTables& t) {
-  std::string out;
-  out.reserve(51 * 600 + 501 * 200 + 501 * 170 + 204);
-  Writer w(out);
+  Writer w(51 * 600 + 501 * 200 + 501 * 170 + 204);
   Records(w, t.Roster);
   Records(w, t.Monsters);
   Records(w, t.Items);
   w("GameVars", t.GameVars);
-  return out;
+  return w.Take();
 }
 
 std::string EncodeMasterTables(const MasterTables& t) {
-  std::string out;
-  out.reserve(61 * 40 + 21 * 30 + 9814 + 3 * 12800);
-  Writer w(out);
+  Writer w(61 * 40 + 21 * 30 + 9814 + 3 * 12800);
   Records(w, t.Spells);
   Records(w, t.ChestTraps);
   w("EncounterTable", t.EncounterTable);
   w("MazeWalls", t.MazeWalls);
   w("MazeDoors", t.MazeDoors);
   w("MazeCellFlags", t.MazeCellFlags);
-  return out;
+  return w.Take();
 }
 
 void DecodePlayerTables(std::string_view bytes, PlayerTables& out, std::string_view fileName) {

@@ -36,7 +36,9 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 std::string_view Trim(std::string_view s) {
-  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+  const auto isSpace = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+  };
   while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
   while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
   return s;
@@ -72,7 +74,8 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
   if (eq == std::string_view::npos) return false;
   key = Trim(line.substr(0, eq));
   value = Trim(line.substr(eq + 1));
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
   return !key.empty();
 }
 
@@ -87,7 +90,11 @@ IniFile IniFile::Load(const std::filesystem::path& path) {
 }
 
 IniFile IniFile::Parse(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  // Every byte order mark in front, not just one: an editor that adds its own
+  // to a file that already had one leaves two, and the game writes none, so a
+  // second one kept as text would make the first line read differently once
+  // the file has been saved.
+  while (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   std::string text = IsValidUtf8(bytes) ? std::string(bytes) : Cp932ToUtf8(bytes);
   IniFile ini;
   std::size_t start = 0;
@@ -184,7 +191,8 @@ std::string IniFile::Text() const {
 
 void IniFile::Save(const std::filesystem::path& path) const { WriteFileAtomically(path, Text()); }
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)), ini_(IniFile::Load(file_)) {}
+SettingsStore::SettingsStore(std::filesystem::path file)
+    : file_(std::move(file)), ini_(IniFile::Load(file_)) {}
 
 std::filesystem::path SettingsStore::DefaultPath() {
   std::filesystem::path base;
