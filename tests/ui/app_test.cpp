@@ -281,3 +281,30 @@ TEST_F(AppTest, SecondStartIsRefused) {
 
 }  // namespace
 }  // namespace quorvath::ui
+
+namespace quorvath::ui {
+namespace {
+
+// The party panel answers "who?" with a number key, Enter or a click, and
+// Esc backs out; it is disabled again afterwards.
+TEST_F(AppTest, PartyPanelAnswersWhichMember) {
+  GameApp app(Options(true), player_);
+  ASSERT_TRUE(app.Start());
+  Game& game = app.GetGame();
+  for (int k : {1, 3, 4}) game.Roster[k].MazeFloor = -1;
+  RefreshParty(game, app.Ui());
+  auto* panel = app.Main()->findChild<QListWidget*>("lstParty");
+  const std::pair<Qt::Key, int> cases[] = {
+      {Qt::Key_2, 3}, {Qt::Key_Escape, -1}, {Qt::Key_Return, 1}, {Qt::Key_9, -1}};
+  for (const auto& [key, expected] : cases) {
+    QTimer::singleShot(0, [panel, key = key] {
+      QTest::keyClick(panel, key);
+      if (key == Qt::Key_9) QTest::keyClick(panel, Qt::Key_Escape);  // 9 names nobody
+    });
+    EXPECT_EQ(app.Ui().ChoosePartyMember(), expected) << key;
+    EXPECT_FALSE(panel->isEnabled());
+  }
+}
+
+}  // namespace
+}  // namespace quorvath::ui
