@@ -1,0 +1,379 @@
+#include "town/creation.h"
+
+#include <algorithm>
+
+#include "core/data_files.h"
+#include "core/roster_window.h"
+#include "core/string_table.h"
+
+namespace quorvath {
+namespace {
+
+// A class open to every alignment or both sexes.
+constexpr int kAny = -1;
+
+struct RaceRow {
+  int code;
+  const char* name;
+  Attributes base;
+  Integer naturalAC;
+};
+
+constexpr std::array<RaceRow, 10> kRaces{{
+    {1, "人間", {8, 8, 6, 8, 9, 7}, 10},
+    {2, "エルフ", {6, 10, 10, 6, 9, 8}, 12},
+    {4, "ドワーフ", {10, 5, 9, 10, 6, 6}, 10},
+    {8, "ノーム", {7, 7, 10, 8, 8, 8}, 10},
+    {16, "ホビット", {5, 7, 6, 7, 10, 15}, 9},
+    {32, "フェアリー", {2, 11, 11, 2, 10, 10}, 6},
+    {64, "ドラゴン", {10, 7, 6, 7, 10, 6}, 10},
+    {128, "悪魔", {9, 9, 5, 10, 7, 7}, 10},
+    {256, "天使", {8, 7, 9, 8, 7, 10}, 9},
+    // The artificial human is made at the star-reading house, never here.
+    {512, "", {10, 10, 10, 10, 10, 10}, 10},
+}};
+// The races offered at creation: every row but the artificial human.
+constexpr std::size_t kOfferedRaces = 9;
+
+struct ClassRule {
+  int code;
+  Attributes minimum;
+  int alignments;
+  int sexes;
+};
+
+// In the order the class lists show them.
+constexpr std::array<ClassRule, 12> kClassRules{{
+    {1, {12, 0, 0, 0, 0, 0}, kAny, kAny},
+    {2, {0, 12, 0, 0, 0, 0}, kAny, kAny},
+    {4, {0, 0, 12, 0, 0, 0}, 1 | 4, kAny},
+    {8, {0, 0, 0, 0, 12, 0}, 2 | 4, kAny},
+    {16, {0, 12, 12, 0, 0, 0}, 1 | 4, kAny},
+    {128, {11, 0, 12, 11, 12, 0}, 2, 2},
+    {256, {14, 12, 0, 14, 12, 0}, 1 | 2, kAny},
+    {512, {15, 11, 15, 12, 13, 13}, 1, kAny},
+    {1024, {15, 15, 15, 15, 15, 15}, 4, kAny},
+    {32, {0, 12, 0, 0, 12, 10}, 1 | 2, kAny},
+    {8192, {0, 0, 12, 0, 12, 10}, 2 | 4, kAny},
+    {16384, {16, 0, 0, 0, 16, 0}, 1 | 4, kAny},
+}};
+
+const RaceRow* FindRace(int race) {
+  for (const RaceRow& row : kRaces) {
+    if (row.code == race) return &row;
+  }
+  return nullptr;
+}
+
+bool Matches(int value, int allowed) {
+  // "Any" takes even a code no list offers: such a character keeps the
+  // classes that ask nothing of it.
+  return allowed == kAny || (value & allowed) != 0;
+}
+
+}  // namespace
+
+Long StartingHitPoints(Game& game, int classCode, int vitality) {
+  switch (classCode) {
+    case 2:
+    case 16:
+    case 64: return game.Roll(1, vitality / 2, 1);
+    case 8:
+    case 32:
+    case 1024:
+    case 8192: return game.Roll(1, vitality, 1);
+    case 256:
+    case 2048:
+    case 16384: return game.Roll(1, vitality, 10);
+    default: return game.Roll(1, vitality, 5);
+  }
+}
+
+Attributes AttributesOf(const Character& c) { return {c.Str, c.IQ, c.Piety, c.Vitality, c.Agility, c.Luck}; }
+
+void SetAttributes(Character& c, const Attributes& values) {
+  c.Str = values[0];
+  c.IQ = values[1];
+  c.Piety = values[2];
+  c.Vitality = values[3];
+  c.Agility = values[4];
+  c.Luck = values[5];
+}
+
+std::optional<Attributes> RaceBase(int race) {
+  const RaceRow* row = FindRace(race);
+  if (row == nullptr) return std::nullopt;
+  return row->base;
+}
+
+Attributes WithSex(Attributes values, int sex) {
+  if (sex == 1) {
+    ++values[0];
+    ++values[3];
+  } else if (sex == 2) {
+    ++values[4];
+    ++values[5];
+  }
+  return values;
+}
+
+void SetRaceValues(Character& c) {
+  const RaceRow* row = FindRace(c.Race);
+  if (row == nullptr) return;
+  c.AC = row->naturalAC;
+  switch (c.Race) {
+    case 1: c.Resist[10] = 0; break;
+    case 2: c.Resist[10] = 3; break;
+    case 4:
+    case 8:
+    case 64: c.Resist[10] = 1; break;
+    case 16: c.Resist[10] = 0; break;
+    case 32: c.Resist[10] = 5; break;
+    case 128: c.Resist[9] = 100; break;
+    case 256:
+      c.Resist[10] = 100;
+      c.Resist[8] = 100;
+      break;
+    case 512:
+      c.Resist[12] = 100;
+      c.Resist[13] = 100;
+      c.Resist[17] = 100;
+      break;
+    default: break;
+  }
+}
+
+std::string ClassName(int classCode) {
+  switch (classCode) {
+    case 1: return StringText(1100);
+    case 2: return StringText(1101);
+    case 4: return StringText(1102);
+    case 8: return StringText(1103);
+    case 128: return StringText(1104);
+    case 16: return StringText(1105);
+    case 256: return StringText(1106);
+    case 512: return StringText(1107);
+    case 1024: return StringText(1108);
+    case 32: return StringText(3017);
+    case 8192: return StringText(3018);
+    case 16384: return StringText(3019);
+    default: return "";
+  }
+}
+
+bool ClassAdmits(int classCode, const Attributes& values, int alignment, int sex) {
+  for (const ClassRule& rule : kClassRules) {
+    if (rule.code != classCode) continue;
+    for (int i = 0; i < kAttributeCount; ++i) {
+      if (values[static_cast<std::size_t>(i)] < rule.minimum[static_cast<std::size_t>(i)]) return false;
+    }
+    return Matches(alignment, rule.alignments) && Matches(sex, rule.sexes);
+  }
+  return false;
+}
+
+std::vector<ListLine> AdmittedClasses(const Attributes& values, int alignment, int sex) {
+  std::vector<ListLine> lines;
+  for (const ClassRule& rule : kClassRules) {
+    if (ClassAdmits(rule.code, values, alignment, sex)) lines.push_back({ClassName(rule.code), rule.code});
+  }
+  return lines;
+}
+
+int BonusPoints(int roll) {
+  if (roll <= 19) return 5;
+  if (roll <= 25) return 6;
+  if (roll <= 29) return 7;
+  if (roll <= 34) return 8;
+  if (roll <= 38) return 9;
+  if (roll <= 42) return 10;
+  if (roll <= 44) return 15;
+  if (roll <= 46) return 16;
+  if (roll <= 48) return 17;
+  if (roll <= 50) return 18;
+  return roll - 32;
+}
+
+int LearnFirstSpells(Game& game, Character& c, int list) {
+  int count = 0;
+  while (count < 1) {
+    for (int spell = 1; spell <= 3; ++spell) {
+      if (game.Roll(1, 10, 0) > 5) {
+        c.Known(list, 1, spell) = -1;
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+bool Creation::AskName() {
+  step_ = CreationStep::kName;
+  const std::string typed = ui_.Message("名前", "名前を入力してください", MessageMode::kInput, "");
+  if (typed.empty()) return false;
+  if (const auto refusal = NameRefusal(typed)) {
+    Say(ui_, *refusal);
+    return false;
+  }
+  // Compared as the roster would store it, so a look-alike character that the
+  // data file folds into another cannot make a second character of one name.
+  const DataString stored(typed);
+  for (int k = 1; k < kRosterSize; ++k) {
+    if (game_.Roster[static_cast<std::size_t>(k)].Name == stored) {
+      game_.CurChar = static_cast<Integer>(k);
+      ui_.ShowStatus(1);
+      return false;
+    }
+  }
+  name_ = stored.Utf8();
+  step_ = CreationStep::kRace;
+  return true;
+}
+
+std::string Creation::Caption() const {
+  switch (step_) {
+    case CreationStep::kRace: return "種族を選んでください";
+    case CreationStep::kAlignment: return "属性を選んでください";
+    case CreationStep::kSex: return "性別を選んでください";
+    case CreationStep::kConfirm: return "このキャラクターを使いますか？";
+    case CreationStep::kName: break;
+  }
+  return "";
+}
+
+std::vector<ListLine> Creation::Lines() const {
+  std::vector<ListLine> lines;
+  switch (step_) {
+    case CreationStep::kRace:
+      for (std::size_t i = 0; i < kOfferedRaces; ++i) lines.push_back({kRaces[i].name, kRaces[i].code});
+      break;
+    case CreationStep::kAlignment: lines = {{"秩序", 1}, {"中立", 2}, {"混沌", 4}}; break;
+    case CreationStep::kSex: lines = {{"男", 1}, {"女", 2}}; break;
+    case CreationStep::kConfirm: lines = {{"はい", 1}, {"いいえ", 0}}; break;
+    case CreationStep::kName: break;
+  }
+  return lines;
+}
+
+CreationScreen Creation::Choose(int data) {
+  const auto lines = Lines();
+  if (std::none_of(lines.begin(), lines.end(), [data](const ListLine& l) { return l.data == data; })) {
+    return step_ == CreationStep::kName ? CreationScreen::kDone : CreationScreen::kMaking;
+  }
+  switch (step_) {
+    case CreationStep::kRace:
+      race_ = data;
+      if (race_ == 128 || race_ == 256) {
+        // A demon knows only chaos and an angel only order: no question.
+        alignment_ = race_ == 128 ? 4 : 1;
+        step_ = CreationStep::kSex;
+      } else {
+        step_ = CreationStep::kAlignment;
+      }
+      return CreationScreen::kMaking;
+    case CreationStep::kAlignment:
+      alignment_ = data;
+      step_ = CreationStep::kSex;
+      return CreationScreen::kMaking;
+    case CreationStep::kSex:
+      sex_ = data;
+      step_ = CreationStep::kConfirm;
+      RollBonus();
+      return CreationScreen::kBonus;
+    case CreationStep::kConfirm:
+      if (data == 1) CreateRecord();
+      return CreationScreen::kDone;
+    case CreationStep::kName: break;
+  }
+  return CreationScreen::kDone;
+}
+
+void Creation::RollBonus() {
+  bonusGranted_ = BonusPoints(static_cast<int>(game_.Roll(6, 10, 0)));
+  bonusLeft_ = bonusGranted_;
+  points_ = WithSex(RaceBase(race_).value_or(Attributes{}), sex_);
+  floor_ = points_;
+}
+
+bool Creation::Lower(int row) {
+  if (row < 0 || row >= kAttributeCount) return false;
+  const auto i = static_cast<std::size_t>(row);
+  if (points_[i] <= floor_[i]) return false;
+  --points_[i];
+  ++bonusLeft_;
+  return true;
+}
+
+bool Creation::Raise(int row) {
+  if (row < 0 || row >= kAttributeCount) return false;
+  const auto i = static_cast<std::size_t>(row);
+  if (points_[i] >= kAttributeCeiling || bonusLeft_ == 0) return false;
+  ++points_[i];
+  --bonusLeft_;
+  return true;
+}
+
+std::vector<ListLine> Creation::ClassLines() const { return AdmittedClasses(points_, alignment_, sex_); }
+
+CreationScreen Creation::ChooseClass(int classCode) {
+  if (!ClassOpen()) return CreationScreen::kBonus;
+  const auto lines = ClassLines();
+  if (std::none_of(lines.begin(), lines.end(),
+                   [classCode](const ListLine& l) { return l.data == classCode; })) {
+    return CreationScreen::kBonus;
+  }
+  class_ = classCode;
+  floor_ = points_;
+  step_ = CreationStep::kConfirm;
+  return CreationScreen::kMaking;
+}
+
+void Creation::CreateRecord() {
+  int slot = 0;
+  for (int k = 1; k < kRosterSize && slot == 0; ++k) {
+    if (game_.Roster[static_cast<std::size_t>(k)].Id < 1) slot = k;
+  }
+  if (slot == 0) {
+    // Another way in filled the roster meanwhile; the new character has
+    // nowhere to go and nothing is overwritten.
+    Say(ui_, "これ以上作れませんよ");
+    return;
+  }
+  // A free slot may still hold an old record's leftovers; the new character
+  // starts from the blank one.
+  Character c = game_.Roster[0];
+  c.Id = slot;
+  c.Name = name_;
+  c.Level = 1;
+  c.MaxLevel = 1;
+  c.Race = static_cast<Integer>(race_);
+  c.Class = static_cast<Integer>(class_);
+  c.Sex = static_cast<Integer>(sex_);
+  c.Alignment = static_cast<Integer>(alignment_);
+  c.Age = static_cast<Integer>(game_.Roll(1, 5, 12));
+  c.PartyNo = 0;
+  c.PartySlot = 0;
+  c.MazeFloor = 0;
+  c.Gold = game_.Roll(10, 10, 100);
+  c.HP = c.MaxHP = StartingHitPoints(game_, class_, floor_[3]);
+  SetAttributes(c, floor_);
+  c.EventMarks = bonusGranted_ >= 20 ? 1 : 0;
+  c.ItemId.fill(0);
+  SetRaceValues(c);
+  c.BattleAC = c.AC;
+  if (class_ == 256) c.Resist[12] = 100;
+  if (class_ == 1024) c.NinjaFlag = -1;
+  if (class_ == 2 || class_ == 16 || class_ == 4) {
+    const int list = class_ == 4 ? 1 : 0;
+    const int count = LearnFirstSpells(game_, c, list);
+    // Both lists draw their first points from 知恵.
+    const auto points = static_cast<Integer>(std::min<Long>(game_.Roll(1, c.IQ / 4, count), 4));
+    c.Points(list, 1) = points;
+    c.MaxPoints(list, 1) = points;
+  }
+  game_.Roster[static_cast<std::size_t>(slot)] = std::move(c);
+  created_ = slot;
+  SaveGameData(game_);
+}
+
+}  // namespace quorvath
