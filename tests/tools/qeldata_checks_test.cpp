@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "qeldata_test_util.h"
 
@@ -130,6 +131,341 @@ TEST(QeldataCheck, DoorsAndHiddenDoorsOpenAClosedRoom) {
 TEST(QeldataCheck, ShippedContentHasNoProblems) {
   const auto problems = Diagnose(QUORVATH_SOURCE_DIR "/data");
   EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// Two spells: entry 1 the chest spell, entry 2 a first-level mage spell whose
+// fields are written one a line from line 12 on, in this order: SpellNo,
+// SpellLevel, KnowSlot, Name, EffectType, Attribute, TargetKind, SpellFlags,
+// EffectDice. `change` replaces fields of entry 2 by name.
+std::string TwoSpells(const std::map<std::string, std::string>& change) {
+  std::string text =
+      "[[spell]]\nindex = 1\nSpellNo = 1\nSchool = 1\nSpellLevel = 2\nKnowSlot = 1\nName = \"DISBA\"\n"
+      "EffectType = 18\n\n[[spell]]\nindex = 2\n";
+  const std::vector<std::pair<std::string, std::string>> fields = {
+      {"SpellNo", "2"},     {"SpellLevel", "1"}, {"KnowSlot", "1"},
+      {"Name", "\"GLAY\""}, {"EffectType", "2"}, {"Attribute", "2"},
+      {"TargetKind", "1"},  {"SpellFlags", "5"}, {"EffectDice", "[2, 4, 0]"},
+  };
+  for (const auto& [name, value] : fields) {
+    const auto it = change.find(name);
+    text += name + " = " + (it == change.end() ? value : it->second) + "\n";
+  }
+  return text;
+}
+
+// Chest traps whose kinds are all in order; `name` gives each entry's name
+// (on line 5 * i).
+std::string NamedTraps(const std::function<std::string(int)>& name) {
+  std::string text;
+  for (int i = 1; i <= 20; ++i) {
+    text += "\n[[trap]]\nindex = " + std::to_string(i) + "\nTrapKind = " + std::to_string(i) +
+            "\nTrapName = \"" + name(i) + "\"\n";
+  }
+  return text;
+}
+
+TEST(QeldataCheck, SpellAndTrapFaultsNameTheirFileAndLine) {
+  struct Fault {
+    const char* what;
+    std::string file;
+    std::string text;
+    std::string expected;  // part of one problem line
+  };
+  const std::vector<Fault> faults = {
+      {"a spell name twice", "spells.toml", TwoSpells({{"Name", "\"DISBA\""}}),
+       "spells.toml:15: spell 2: Name 'DISBA' is already spell 1"},
+      {"a SpellNo twice", "spells.toml", TwoSpells({{"SpellNo", "1"}}),
+       "spells.toml:12: spell 2: SpellNo 1 is already spell 1"},
+      {"an effect code the game does not know", "spells.toml", TwoSpells({{"EffectType", "30"}}),
+       "spells.toml:16: spell 2: EffectType 30 is no effect the game knows (1..29)"},
+      {"no effect code at all", "spells.toml", TwoSpells({{"EffectType", "0"}}),
+       "spells.toml:16: spell 2: EffectType 0 is no effect the game knows"},
+      {"a heal aimed at a monster", "spells.toml", TwoSpells({{"EffectType", "7"}}),
+       "spells.toml:18: spell 2: TargetKind is 1; EffectType 7 (healing) takes 4"},
+      {"a target kind beyond the known ones", "spells.toml", TwoSpells({{"TargetKind", "6"}}),
+       "spells.toml:18: spell 2: TargetKind is 6; EffectType 2 (damage) takes 1 or 2 or 3"},
+      {"a shield that asks for a monster group", "spells.toml",
+       TwoSpells({{"EffectType", "23"}, {"TargetKind", "2"}, {"EffectDice", "[0, 0, 0]"}}),
+       "spells.toml:18: spell 2: TargetKind is 2; EffectType 23 (magic shield) takes 0"},
+      {"a damage spell marked for camp", "spells.toml", TwoSpells({{"SpellFlags", "3"}}),
+       "spells.toml:19: spell 2: SpellFlags has 2, but EffectType 2 (damage) does nothing in camp"},
+      {"a drain marked for monsters", "spells.toml", TwoSpells({{"EffectType", "27"}}),
+       "spells.toml:19: spell 2: SpellFlags has 4, but EffectType 27 (drain) does nothing on a monster's "
+       "turn"},
+      {"a flag bit nobody reads", "spells.toml", TwoSpells({{"SpellFlags", "13"}}),
+       "spells.toml:19: spell 2: SpellFlags is 13; only 1 (battle), 2 (camp) and 4 (monsters) mean anything"},
+      {"damage dice that roll nothing", "spells.toml", TwoSpells({{"EffectDice", "[0, 4, 0]"}}),
+       "spells.toml:20: spell 2: EffectDice [0, 4, 0] roll nothing"},
+      {"a camp protection of neither shield", "spells.toml",
+       TwoSpells(
+           {{"EffectType", "5"}, {"TargetKind", "0"}, {"SpellFlags", "3"}, {"EffectDice", "[4, 0, 0]"}}),
+       "spells.toml:20: spell 2: a protection spell cast in camp gives 3 or 5, not 4"},
+      {"an attribute outside the resistance tables", "spells.toml", TwoSpells({{"Attribute", "25"}}),
+       "spells.toml:17: spell 2: Attribute 25 is outside the resistance tables (0..24)"},
+      {"a second chest spell", "spells.toml",
+       TwoSpells(
+           {{"EffectType", "18"}, {"TargetKind", "0"}, {"SpellFlags", "0"}, {"EffectDice", "[0, 0, 0]"}}),
+       "spells.toml:16: spell 2: spell 1 is already the chest spell"},
+      {"no chest spell", "spells.toml",
+       "[[spell]]\nindex = 2\nSpellNo = 2\nSpellLevel = 1\nKnowSlot = 1\nName = \"GLAY\"\nEffectType = 2\n"
+       "Attribute = 2\nTargetKind = 1\nSpellFlags = 5\nEffectDice = [2, 4, 0]\n",
+       "spells.toml: no spell has EffectType 18"},
+      {"a spell in entry 0", "spells.toml", "[[spell]]\nindex = 0\nName = \"ZERO\"\n\n" + TwoSpells({}),
+       "spells.toml:1: spell 0: entry 0 is the empty spell and must stay blank"},
+      {"an empty spell-book cell", "spells.toml", TwoSpells({}),
+       "spells.toml: spell-book cells without a spell among entries 1..54: mage level 1 slot 2, mage level 1 "
+       "slot 3"},
+      {"a spell the battle never looks at", "spells.toml",
+       "[[spell]]\nindex = 55\nSpellNo = 55\nSpellLevel = 1\nKnowSlot = 2\nName = \"LATE\"\nEffectType = 6\n",
+       "spells.toml: spell-book cells without a spell among entries 1..54: mage level 1 slot 1, mage level 1 "
+       "slot 2"},
+      {"a trap name twice", "chest_traps.toml", NamedTraps([](int i) {
+         return i == 2 || i == 12 ? std::string("ドクバリ") : "ワナ" + std::to_string(i);
+       }),
+       "chest_traps.toml:60: trap 12: TrapName 'ドクバリ' is already trap 2"},
+  };
+  for (const Fault& f : faults) {
+    TempDir dir;
+    WriteEmptySources(dir.Path());
+    WriteText(dir / f.file, f.text);
+    const auto problems = Diagnose(dir.Path());
+    EXPECT_TRUE(AnyHas(problems, (dir.Path() / f.expected).string())) << f.what << ":\n" << Joined(problems);
+  }
+}
+
+// A complete armoury of items 1..499, each item the game names of a kind fit
+// for its use and everything else a weapon. Each entry takes seven lines, so
+// item i's Kind is on line 7 * i; `edit` may rewrite an entry or drop it ("").
+std::string Armoury(const std::function<std::string(int, const std::string&)>& edit) {
+  const std::map<int, int> kinds = {{48, 12}, {49, 7},  {62, 11}, {63, 11},
+                                    {159, 4}, {434, 8}, {435, 8}, {494, 3}};
+  std::string text;
+  for (int i = 1; i <= 499; ++i) {
+    int kind = i >= 53 && i <= 61 ? 128 : 1;
+    if (const auto it = kinds.find(i); it != kinds.end()) kind = it->second;
+    const std::string n = std::to_string(i);
+    const std::string entry = "\n[[item]]\nindex = " + n + "\nCode = " + n + "\nName = \"I" + n +
+                              "\"\nUnidentifiedName = \"U\"\nKind = " + std::to_string(kind) + "\n";
+    text += edit ? edit(i, entry) : entry;
+  }
+  return text;
+}
+
+// Rewrites the entry of item `target` only.
+std::function<std::string(int, const std::string&)> OnItem(
+    int target, std::function<std::string(const std::string&)> change) {
+  return [target, change](int i, const std::string& entry) { return i == target ? change(entry) : entry; };
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+TEST(QeldataCheck, ACompleteArmouryHasNoProblems) {
+  TempDir dir;
+  WriteEmptySources(dir.Path());
+  WriteText(dir / "items.toml", Armoury({}));
+  const auto problems = Diagnose(dir.Path());
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+TEST(QeldataCheck, FindsTheArmourysFaults) {
+  struct Fault {
+    const char* what;
+    std::function<std::string(int, const std::string&)> edit;
+    std::string spells;    // spells.toml, when the fault needs one
+    std::string expected;  // part of one problem line, after the folder
+  };
+  const auto drop = [](const std::string&) { return std::string(); };
+  const auto add = [](std::string line) {
+    return [line](const std::string& entry) { return entry + line + "\n"; };
+  };
+  const std::string twoSpells =
+      "[[spell]]\nindex = 1\nSpellNo = 1\nName = \"GLAY\"\nSpellLevel = 1\nKnowSlot = 1\nSpellFlags = 5\n\n"
+      "[[spell]]\nindex = 2\nSpellNo = 2\nName = \"DISBA\"\nSchool = 1\nSpellLevel = 2\nKnowSlot = 1\n";
+  const std::vector<Fault> faults = {
+      {"a key of fate missing", OnItem(55, drop), "",
+       "items.toml: item 55 does not exist, but the game needs it as a key of fate"},
+      {"a key of fate that can be sold and dropped",
+       OnItem(57, [](const std::string& e) { return Replaced(e, "Kind = 128", "Kind = 1"); }), "",
+       "items.toml:399: item 57: Kind is 1, but as a key of fate it must be 11 or 128"},
+      {"the stealing gauntlets worn as an accessory",
+       OnItem(159, [](const std::string& e) { return Replaced(e, "Kind = 4", "Kind = 7"); }), "",
+       "items.toml:1113: item 159: Kind is 7, but as the gauntlets that let a hidden member steal it must be "
+       "4"},
+      {"a recipe material missing", OnItem(446, drop), "",
+       "items.toml: item 446 does not exist, but the game needs it as a material of fusion recipe 1500"},
+      {"a recipe product missing", OnItem(499, drop), "",
+       "items.toml: item 499 does not exist, but the game needs it as the product of fusion recipe 1547"},
+      {"a VIP prize of a kind no shop counter lists",
+       OnItem(218, [](const std::string& e) { return Replaced(e, "Kind = 1", "Kind = 11"); }), "",
+       "items.toml:1526: item 218: Kind is 11, but as a VIP room prize it must be 1, 2, 3, 4, 5, 6, 7, 8, 9, "
+       "10 "
+       "or 12"},
+      {"a VIP prize the shop never stocks", OnItem(8, add("ShopStock = -1")), "",
+       "items.toml:57: item 8: ShopStock is -1: a VIP room prize left at the shop would never be on sale"},
+      {"signboard goods the board cannot bring on sale", OnItem(117, add("ShopStock = -1")), "",
+       "items.toml:820: item 117: ShopStock is -1: after the floor-11 signboard adds 1 the shop still would "
+       "not "
+       "sell it"},
+      {"a broken item missing", OnItem(30, add("BrokenItem = 500")), "",
+       "items.toml:211: item 30: BrokenItem 500 is not an item in use"},
+      {"an item without a name",
+       OnItem(300, [](const std::string& e) { return Replaced(e, "Name = \"I300\"\n", ""); }), "",
+       "items.toml:2095: item 300: the item has no Name"},
+      {"a power that does not exist", OnItem(77, add("PowerNo = 22")), "",
+       "items.toml:540: item 77: PowerNo is 22; it must be 0 (none) or a power 1..21"},
+      {"a use spell that is no spell", OnItem(40, add("UseSpell = 9")), twoSpells,
+       "items.toml:281: item 40: UseSpell 9 is no spell's SpellNo"},
+      {"a use spell that works nowhere", OnItem(40, add("UseSpell = 2")), twoSpells,
+       "items.toml:281: item 40: UseSpell 2 is DISBA, which works neither in battle nor in camp"},
+  };
+  for (const Fault& f : faults) {
+    TempDir dir;
+    WriteEmptySources(dir.Path());
+    WriteText(dir / "items.toml", Armoury(f.edit));
+    if (!f.spells.empty()) WriteText(dir / "spells.toml", f.spells);
+    const auto problems = Diagnose(dir.Path());
+    EXPECT_TRUE(AnyHas(problems, (dir.Path() / f.expected).string())) << f.what << ":\n" << Joined(problems);
+  }
+}
+
+// One [[square]] of event_squares.toml; `more` adds lines such as a facing
+// or a target.
+std::string SquareEntry(int floor, int x, int y, const std::string& kind, const std::string& more = "") {
+  return "[[square]]\nfloor = " + std::to_string(floor) + "\nx = " + std::to_string(x) +
+         "\ny = " + std::to_string(y) + "\nkind = \"" + kind + "\"\n" + more + "\n";
+}
+
+std::string Target(int floor, int x, int y) {
+  return "target_floor = " + std::to_string(floor) + "\ntarget_x = " + std::to_string(x) +
+         "\ntarget_y = " + std::to_string(y) + "\n";
+}
+
+// An all-open floor with square (x, y) walled on its own four sides.
+MapRows OpenWithRock(int x, int y) {
+  MapRows m;
+  m.Put(x, y, 'n', '-');
+  m.Put(x, y, 's', '-');
+  m.Put(x, y, 'e', '|');
+  m.Put(x, y, 'w', '|');
+  return m;
+}
+
+TEST(QeldataCheck, FloorAndEventSquareFaultsNameTheirFileAndLine) {
+  // A floor counts as drawn once it has a wall: one rock square in a corner.
+  const std::string open = OpenWithRock(19, 19).Text();
+  // (10,10): a text on its north wall, and a teleport for every other
+  // facing; the square south of it is walled off, so the party can only
+  // step in eastward, westward or southward, and is sent away at once.
+  MapRows teleportFirst;
+  teleportFirst.Put(10, 10, 'n', '-');
+  teleportFirst.Put(10, 11, 'n', '-');
+  struct Fault {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string expected;  // part of one problem line
+  };
+  const std::vector<Fault> faults = {
+      {"a stair down into rock",
+       {{"floors/floor01.txt", open},
+        {"floors/floor02.txt", OpenWithRock(3, 3).Text()},
+        {"event_squares.toml", SquareEntry(1, 5, 5, "stairs-down", Target(2, 3, 3))}},
+       "event_squares.toml:1: floor 1 (5,5) stairs-down: its target floor 2 (3,3) is solid rock"},
+      {"an event square behind walls",
+       {{"floors/floor01.txt", ClosedRoom().Text()}, {"event_squares.toml", SquareEntry(1, 6, 6, "trap")}},
+       "event_squares.toml:1: floor 1 (6,6) trap: the party cannot reach the square from the start at floor "
+       "1 "
+       "(0,0)"},
+      {"an event square on a floor with no map",
+       {{"floors/floor01.txt", open}, {"event_squares.toml", SquareEntry(4, 1, 1, "trap")}},
+       "event_squares.toml:1: floor 4 (1,1) trap: floor 4 has no map, so the square is not there"},
+      {"an event square in rock",
+       {{"floors/floor01.txt", OpenWithRock(8, 8).Text()},
+        {"event_squares.toml", SquareEntry(1, 8, 8, "text")}},
+       "event_squares.toml:1: floor 1 (8,8) text: the square is solid rock"},
+      {"a signboard on an open side",
+       {{"floors/floor01.txt", open},
+        {"event_squares.toml", SquareEntry(1, 2, 2, "signboard", "facing = 0\n")}},
+       "event_squares.toml:1: floor 1 (2,2) signboard (facing north): it is read off the north side, which "
+       "has "
+       "no wall"},
+      {"a facing the party never takes there",
+       {{"floors/floor01.txt", teleportFirst.Text()},
+        {"event_squares.toml",
+         SquareEntry(1, 10, 10, "text", "facing = 0\n") +
+             SquareEntry(1, 10, 10, "teleport", "facing = [1, 2, 3]\n" + Target(1, 0, 5))}},
+       "event_squares.toml:1: floor 1 (10,10) text (facing north): the party reaches the square but never "
+       "faces "
+       "north there"},
+      {"two events on one square and facing",
+       {{"floors/floor01.txt", open},
+        {"event_squares.toml", SquareEntry(1, 4, 4, "trap") + SquareEntry(1, 4, 4, "text", "facing = 2\n")}},
+       "event_squares.toml:7: floor 1 (4,4) text (facing south): the square is also a trap (line 1) for the "
+       "same facing"},
+      {"a floor no stair leads to",
+       {{"floors/floor01.txt", open},
+        {"floors/floor02.txt", open},
+        {"floors/floor03.txt", open},
+        {"event_squares.toml", SquareEntry(1, 5, 5, "stairs-down", Target(3, 1, 1))}},
+       "floors/floor02.txt:1: no stairs, gate, chute or teleport the party can reach from the start leads to "
+       "floor 2"},
+      {"a floor part its stair does not reach",
+       {{"floors/floor01.txt", open},
+        {"floors/floor02.txt", ClosedRoom().Text()},
+        {"event_squares.toml", SquareEntry(1, 5, 5, "stairs-down", Target(2, 0, 0))}},
+       "floors/floor02.txt:17: 4 open squares cannot be reached from (0,0): (5,5), (6,5), (5,6), (6,6)"},
+      {"a stair without a target",
+       {{"event_squares.toml", SquareEntry(1, 5, 5, "stairs-down")}},
+       "event_squares.toml:1: target_floor is missing"},
+      {"a kind the scripts do not have",
+       {{"event_squares.toml", SquareEntry(1, 5, 5, "stair")}},
+       "event_squares.toml:5: kind must be one of stairs-down, stairs-up"},
+      {"a facing that is no direction",
+       {{"event_squares.toml", SquareEntry(1, 5, 5, "trap", "facing = [0, 4]\n")}},
+       "event_squares.toml:6: a facing is 0 (north), 1 (east), 2 (south) or 3 (west)"},
+  };
+  for (const Fault& f : faults) {
+    TempDir dir;
+    WriteEmptySources(dir.Path());
+    for (const auto& [name, text] : f.files) WriteText(dir / name, text);
+    const auto problems = Diagnose(dir.Path());
+    EXPECT_TRUE(AnyHas(problems, (dir.Path() / f.expected).string())) << f.what << ":\n" << Joined(problems);
+  }
+}
+
+// A part walled off from the start is fine when a listed teleport, gate,
+// chute or stair lands in it: the walk follows them as the party does.
+TEST(QeldataCheck, ASealedPartReachedByATeleportIsReachable) {
+  for (const std::string kind : {"teleport", "gate", "chute", "stairs-down"}) {
+    TempDir dir;
+    WriteEmptySources(dir.Path());
+    WriteText(dir / "floors" / "floor01.txt", ClosedRoom().Text());
+    WriteText(dir / "event_squares.toml",
+              SquareEntry(1, 0, 1, kind, Target(1, 5, 5)) + SquareEntry(1, 6, 6, "trap"));
+    const auto problems = Diagnose(dir.Path());
+    EXPECT_TRUE(problems.empty()) << kind << ":\n" << Joined(problems);
+  }
+}
+
+// A teleport that fires for every facing cannot be walked across: what lies
+// only beyond it is out of reach.
+TEST(QeldataCheck, NobodyWalksOverATeleport) {
+  MapRows corridor;  // row 3 from (0,3) to (4,3), walled all round
+  for (int x = 0; x <= 4; ++x) {
+    corridor.Between(x, 3, 'n');
+    corridor.Between(x, 3, 's');
+  }
+  corridor.Between(4, 3, 'e');
+  corridor.Between(0, 3, 'w');
+  corridor.Between(0, 3, 'n', ' ');  // the way in from the rest of the floor
+  TempDir dir;
+  WriteEmptySources(dir.Path());
+  WriteText(dir / "floors" / "floor01.txt", corridor.Text());
+  WriteText(dir / "event_squares.toml", SquareEntry(1, 2, 3, "teleport", Target(1, 9, 9)));
+  const auto problems = Diagnose(dir.Path());
+  EXPECT_TRUE(AnyHas(problems, "2 open squares cannot be reached from (0,0): (3,3), (4,3)"))
+      << Joined(problems);
 }
 
 }  // namespace

@@ -219,79 +219,13 @@ void CheckMazeValues(const Content& c, Problems& out) {
   }
 }
 
-bool Passable(const Square& s, int bit) { return (s.Walls & bit) == 0 || (s.Doors & bit) != 0; }
-
-bool IsOpen(const Square& s) {
-  return Passable(s, kNorth) || Passable(s, kEast) || Passable(s, kSouth) || Passable(s, kWest);
-}
-
-// Every open square of a built floor can be walked to from the first one.
-// A side is passed when its wall bit is clear or its door bit is set; only
-// the side of the square the party stands on counts, and the floor wraps.
-void CheckReachability(const Content& c, Problems& out) {
-  static constexpr std::array<std::tuple<int, int, int>, 4> kSteps = {
-      {{kNorth, 0, -1}, {kEast, 1, 0}, {kSouth, 0, 1}, {kWest, -1, 0}}};
-  for (int f = 1; f < kFloors; ++f) {
-    const FloorSource& where = c.Sources.Floors[static_cast<std::size_t>(f)];
-    std::array<std::array<Square, kFloorSide>, kFloorSide> sq{};  // [y][x]
-    bool built = false;
-    for (int y = 0; y < kFloorSide; ++y) {
-      for (int x = 0; x < kFloorSide; ++x) {
-        sq[y][x] = SquareAt(*c.Master, f, x, y);
-        built = built || sq[y][x].Walls != 0;
-      }
-    }
-    if (!built) continue;
-    int startX = -1;
-    int startY = -1;
-    for (int i = 0; i < kFloorSide * kFloorSide && startX < 0; ++i) {
-      if (IsOpen(sq[i / kFloorSide][i % kFloorSide])) {
-        startX = i % kFloorSide;
-        startY = i / kFloorSide;
-      }
-    }
-    if (startX < 0) {
-      out.push_back({where.File, where.GridLine, "every square of the floor is closed on all four sides"});
-      continue;
-    }
-    std::array<std::array<bool, kFloorSide>, kFloorSide> seen{};
-    std::vector<std::pair<int, int>> todo = {{startX, startY}};
-    seen[startY][startX] = true;
-    while (!todo.empty()) {
-      const auto [x, y] = todo.back();
-      todo.pop_back();
-      for (const auto& [bit, dx, dy] : kSteps) {
-        if (!Passable(sq[y][x], bit)) continue;
-        const int nx = (x + dx + kFloorSide) % kFloorSide;
-        const int ny = (y + dy + kFloorSide) % kFloorSide;
-        if (seen[ny][nx]) continue;
-        seen[ny][nx] = true;
-        todo.emplace_back(nx, ny);
-      }
-    }
-    std::vector<std::pair<int, int>> lost;
-    for (int y = 0; y < kFloorSide; ++y) {
-      for (int x = 0; x < kFloorSide; ++x) {
-        if (!seen[y][x] && IsOpen(sq[y][x])) lost.emplace_back(x, y);
-      }
-    }
-    if (lost.empty()) continue;
-    std::string message = std::to_string(lost.size()) + " open square" + (lost.size() == 1 ? "" : "s") +
-                          " cannot be reached from " + Where(startX, startY) + ": ";
-    for (std::size_t i = 0; i < lost.size() && i < 6; ++i) {
-      message += (i == 0 ? "" : ", ") + Where(lost[i].first, lost[i].second);
-    }
-    if (lost.size() > 6) message += ", ...";
-    out.push_back({where.File, where.LineOf(lost[0].first, lost[0].second), message});
-  }
-}
-
 using ContentCheck = void (*)(const Content&, Problems&);
 
 // Every rule, in the order its problems are listed.
-constexpr std::array<ContentCheck, 7> kContentChecks = {
-    &CheckTexts,      &CheckItemCodes,  &CheckSpells,       &CheckChestTraps,
-    &CheckEncounters, &CheckMazeValues, &CheckReachability,
+constexpr std::array<ContentCheck, 13> kContentChecks = {
+    &CheckTexts,          &CheckItemCodes,    &CheckSpells,       &CheckChestTraps, &CheckEncounters,
+    &CheckMazeValues,     &CheckReachability, &CheckEventSquares, &CheckSpellBook,  &CheckSpellEffects,
+    &CheckChestTrapNames, &CheckNamedItems,   &CheckItemFields,
 };
 
 }  // namespace

@@ -13,4 +13,26 @@ namespace quorvath::qeldata {
 // that loaded without problems.
 std::vector<Problem> CheckContent(const Content& content);
 
+// The maze as the party walks it (floor_checks.cpp), with the named squares
+// of event_squares.toml: every open square of a floor can be reached from
+// where the party arrives on it; the named squares are open, reachable in
+// the facing their events need, and send the party onto open ground.
+void CheckReachability(const Content& content, std::vector<Problem>& out);
+void CheckEventSquares(const Content& content, std::vector<Problem>& out);
+
+// The spell and chest trap tables as the player meets them (spell_checks.cpp):
+// every spell name, SpellNo and trap name once, every spell-book cell filled;
+// each spell's effect code, target kind, flags, dice and attribute fit what
+// the game does with that effect; exactly one chest spell.
+void CheckSpellBook(const Content& content, std::vector<Problem>& out);
+void CheckSpellEffects(const Content& content, std::vector<Problem>& out);
+void CheckChestTrapNames(const Content& content, std::vector<Problem>& out);
+
+// The armoury (item_checks.cpp): every item the game names by number exists
+// with a kind fit for its use (keys, treasures, catalogues, prizes, signboard
+// goods, fusion materials and products); each item has its names, breaks into
+// an item that exists, and casts a spell that exists and works somewhere.
+void CheckNamedItems(const Content& content, std::vector<Problem>& out);
+void CheckItemFields(const Content& content, std::vector<Problem>& out);
+
 }  // namespace quorvath::qeldata

@@ -9,6 +9,8 @@
 #include "core/file_io.h"
 #include "qeldata/checks.h"
 #include "qeldata/content.h"
+#include "qeldata/event_squares.h"
+#include "qeldata/map_view.h"
 
 namespace quorvath::qeldata {
 namespace {
@@ -17,7 +19,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: qeldata compile SRC_DIR OUT_DIR     write OUT_DIR/QEL1.DAT and QEL2.DAT from the sources\n"
     "       qeldata decompile DAT_DIR OUT_DIR   write the sources of DAT_DIR/QEL1.DAT and QEL2.DAT\n"
-    "       qeldata check SRC_DIR               list every problem of the sources\n";
+    "       qeldata check SRC_DIR               list every problem of the sources\n"
+    "       qeldata map N [SRC_DIR]             draw floor N (1..15) and its named squares (data/)\n";
 
 int Report(const std::vector<Problem>& problems, std::ostream& err) {
   for (const Problem& p : problems) err << "qeldata: " << FormatProblem(p) << "\n";
@@ -83,6 +86,24 @@ int Check(const fs::path& src, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
+int Map(const std::string& floorText, const fs::path& src, std::ostream& out, std::ostream& err) {
+  int floor = -1;
+  if (!floorText.empty() && floorText.size() <= 2 &&
+      floorText.find_first_not_of("0123456789") == std::string::npos) {
+    floor = std::stoi(floorText);
+  }
+  if (floor < 1 || floor >= kFloors) {
+    err << "qeldata: '" << floorText << "' is not a floor; the maze has floors 1.." << kFloors - 1 << "\n";
+    return kExitFailure;
+  }
+  std::vector<Problem> problems;
+  const Content content = LoadSources(src, problems);
+  if (Report(problems, err) != kExitOk) return kExitProblems;
+  const EventSquares events = LoadEventSquares(src, problems);
+  out << FloorPicture(*content.Master, floor, events.Squares);
+  return Report(problems, err);
+}
+
 }  // namespace
 
 int RunQeldata(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -95,9 +116,12 @@ int RunQeldata(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (command == "compile" && args.size() == 3) return Compile(args[1], args[2], err);
     if (command == "decompile" && args.size() == 3) return Decompile(args[1], args[2]);
     if (command == "check" && args.size() == 2) return Check(args[1], out, err);
+    if (command == "map" && (args.size() == 2 || args.size() == 3)) {
+      return Map(args[1], args.size() == 3 ? args[2] : "data", out, err);
+    }
     if (command.empty()) {
       err << "qeldata: no command given\n";
-    } else if (command == "compile" || command == "decompile" || command == "check") {
+    } else if (command == "compile" || command == "decompile" || command == "check" || command == "map") {
       err << "qeldata: wrong number of arguments for " << command << "\n";
     } else {
       err << "qeldata: unknown command '" << command << "'\n";
