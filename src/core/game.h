@@ -2,12 +2,15 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/dice.h"
 #include "core/records.h"
 
 namespace quorvath {
+
+class Ui;
 
 inline constexpr int kRosterSize = 51;  // 0 is the blank template, 1..50 slots
 inline constexpr int kMonsterCount = 501;
@@ -84,6 +87,36 @@ struct Game : PlayerTables, MasterTables {
 
   // Seconds after midnight when this run's play began.
   Long PlayStartSeconds = 0;
+
+  // ---- The maze --------------------------------------------------------
+  // The square the party stood on before its last step (a party that flees
+  // a battle goes back there); stairs and teleports set it to the new square.
+  Integer PrevX = 0;
+  Integer PrevY = 0;
+  // The floor being walked, copied from MazeWalls and MazeDoors by LoadFloor:
+  // entry x + 21*y for x, y 0..19 (row and column 20 stay 0). Steps and the
+  // view read these copies, never the layers.
+  std::array<Integer, 21 * 21> FloorWalls{};
+  std::array<Integer, 21 * 21> FloorDoors{};
+  // The encounter numbers of this floor's rows of EncounterTable, in table
+  // order (entries 0..FloorEncounterCount-1), also filled by LoadFloor.
+  std::array<Integer, 350> FloorEncounters{};
+  Integer FloorEncounterCount = 0;
+  // The tune while walking (10, or 11 on the deep floors) and the tune of the
+  // next battle (12 random, 13..15 set by the event that starts it).
+  Integer MazeMusicScene = 10;
+  Integer BattleMusicScene = 12;
+  // The monster group of an event battle; 0 while the battle is random.
+  Integer FixedEncounter = 0;
+  // 0 walking, 1 battle commands, 2 the round, 3 an open chest: the maze keys
+  // only work at 0.
+  Integer BattleState = 0;
+  // What a step hands on once the stairs have had their say. Left empty they
+  // do nothing: the square events fill SquareEvent (returning the monster
+  // group of an event battle, or 0), the battle fills StartEncounter (group 0
+  // for a random encounter).
+  std::function<int(Game&, Ui&)> SquareEvent;
+  std::function<void(Game&, Ui&, int group)> StartEncounter;
 
   quorvath::Dice dice;
 

@@ -86,6 +86,16 @@ class Ui {
   virtual void ShowPlace(Place place) = 0;
   // Closes the main window the way the player's close does, ending the game.
   virtual void Quit() = 0;
+
+  // The maze: the party stepped or turned, the view must be drawn again
+  // (with the status line under it).
+  virtual void RedrawMaze() {}
+  // The arrow over the view after PartyMove's move 0..3 (0 step, 1 right,
+  // 2 about-face, 3 left), hidden again a moment later.
+  virtual void ShowMoveArrow(int /*move*/) {}
+  // A step changed member `position`'s (1..6) hit points: the text of its
+  // HP line on the party panel.
+  virtual void ShowMemberHP(int /*position*/, std::string_view /*text*/) {}
 };
 
 // Shorthands for the message box.

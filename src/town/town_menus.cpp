@@ -6,6 +6,7 @@
 #include "core/party.h"
 #include "core/ranking.h"
 #include "core/string_table.h"
+#include "maze/expedition.h"
 
 namespace quorvath {
 namespace {
@@ -106,12 +107,14 @@ void EdgeOfTown(Game& game, Ui& ui, int line) {
       ui.PlayScene(9);
       ui.ShowPlace(Place::kTrainingGrounds);
       break;
+    case 1: ResumeAdventure(game, ui); break;
+    case 2: DiveIntoMaze(game, ui); break;
     case 4: ui.Quit(); break;
     case 5:
       ui.ShowPlace(Place::kCastleTown);
       ui.PlayScene(2);
       break;
-    default:  // resume, dive and the settings come with their own places
+    default:  // the settings come with their own form
       break;
   }
 }

@@ -237,8 +237,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (k >= Qt::Key_1 && k <= Qt::Key_6) {
-        // A member's number picks that member at once.
-        if (auto* item = lstParty_->item(k - Qt::Key_1)) {
+        // A member's number picks that member at once; a number past the
+        // last member picks the last one.
+        if (auto* item = lstParty_->item(std::min(k - Qt::Key_1, lstParty_->count() - 1))) {
           chosen_ = item->data(Qt::UserRole).toInt();
           choosing_->quit();
         }

@@ -5,9 +5,11 @@
 #include "core/codec.h"
 #include "ui/character_list.h"
 #include "ui/main_window.h"
+#include "ui/maze_panel.h"
 #include "ui/message_box.h"
 #include "ui/rank_dialog.h"
 #include "ui/select_box.h"
+#include "ui/status_window.h"
 #include "ui/style.h"
 
 namespace quorvath::ui {
@@ -41,10 +43,11 @@ void QtUi::ShowRanking(const RankingView& view) {
   rank_->Run(view);
 }
 
-void QtUi::ShowStatus(int /*context*/) {
-  // The status window comes with the character screens; until then the
-  // roster's view mode says so instead of opening an empty window.
-  Message("", "ステータス画面は準備中です", MessageMode::kMessage, "");
+void QtUi::ShowStatus(int context) {
+  if (status_.isNull()) status_ = new StatusWindow(frontEnd_.game, *this, frontEnd_.hooks, main_);
+  status_->Run(context);
+  // Hit points, armour class and gold may have changed under the party panel.
+  PartyChanged();
 }
 
 void QtUi::PartyChanged() {
@@ -55,6 +58,23 @@ void QtUi::PlayScene(int scene) { frontEnd_.music.PlayBGM(scene); }
 
 void QtUi::ShowPlace(Place place) {
   if (main_ != nullptr) main_->ShowPlace(place);
+}
+
+// The maze's notices go to the maze panel, wherever the main window keeps it.
+static MazePanel* MazeOf(MainWindow* main) {
+  return main != nullptr ? main->findChild<MazePanel*>() : nullptr;
+}
+
+void QtUi::RedrawMaze() {
+  if (MazePanel* maze = MazeOf(main_)) maze->Redraw();
+}
+
+void QtUi::ShowMoveArrow(int move) {
+  if (MazePanel* maze = MazeOf(main_)) maze->ShowMoveArrow(move);
+}
+
+void QtUi::ShowMemberHP(int position, std::string_view text) {
+  if (MazePanel* maze = MazeOf(main_)) maze->ShowMemberHP(position, Q(text));
 }
 
 void QtUi::Quit() {

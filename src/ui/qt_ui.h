@@ -14,6 +14,7 @@ class MainWindow;
 class MessageBox;
 class RankDialog;
 class SelectBox;
+class StatusWindow;
 struct FrontEnd;
 
 // The windows' side of the door between rules and windows: every question
@@ -39,6 +40,9 @@ class QtUi : public Ui {
   void PlayScene(int scene) override;
   void ShowPlace(Place place) override;
   void Quit() override;
+  void RedrawMaze() override;
+  void ShowMoveArrow(int move) override;
+  void ShowMemberHP(int position, std::string_view text) override;
 
   // Runs a piece of rule code; a data file that cannot be written is shown
   // to the player instead of ending the game. False when that happened.
@@ -55,6 +59,7 @@ class QtUi : public Ui {
   QPointer<SelectBox> select_;
   QPointer<RankDialog> rank_;
   QPointer<CharacterList> roster_;
+  QPointer<StatusWindow> status_;
 };
 
 }  // namespace quorvath::ui

@@ -295,11 +295,11 @@ TEST_F(AppTest, PartyPanelAnswersWhichMember) {
   RefreshParty(game, app.Ui());
   auto* panel = app.Main()->findChild<QListWidget*>("lstParty");
   const std::pair<Qt::Key, int> cases[] = {
-      {Qt::Key_2, 3}, {Qt::Key_Escape, -1}, {Qt::Key_Return, 1}, {Qt::Key_9, -1}};
+      {Qt::Key_2, 3}, {Qt::Key_Escape, -1}, {Qt::Key_Return, 1}, {Qt::Key_6, 4}, {Qt::Key_9, -1}};
   for (const auto& [key, expected] : cases) {
     QTimer::singleShot(0, [panel, key = key] {
       QTest::keyClick(panel, key);
-      if (key == Qt::Key_9) QTest::keyClick(panel, Qt::Key_Escape);  // 9 names nobody
+      if (key == Qt::Key_9) QTest::keyClick(panel, Qt::Key_Escape);  // 9 is no member's number
     });
     EXPECT_EQ(app.Ui().ChoosePartyMember(), expected) << key;
     EXPECT_FALSE(panel->isEnabled());

@@ -1,0 +1,137 @@
+#include "maze/expedition.h"
+
+#include "core/data_files.h"
+#include "core/helpers.h"
+#include "core/party.h"
+#include "core/roster_window.h"
+#include "core/string_table.h"
+#include "maze/maze.h"
+
+namespace quorvath {
+namespace {
+
+constexpr int kSceneWiped = 17;
+
+template <class F>
+void ForEachMember(Game& game, F&& f) {
+  for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
+    const int k = game.Party[static_cast<std::size_t>(i)];
+    if (k >= 1 && k < kRosterSize) f(i, game.Roster[static_cast<std::size_t>(k)]);
+  }
+}
+
+bool CarriedOutsideParty(const Game& game, int number, bool partyCounts) {
+  for (int k = 1; k < kRosterSize; ++k) {
+    if (game.Roster[static_cast<std::size_t>(k)].PartyNo != number) continue;
+    bool member = false;
+    for (int i = 1; i <= game.PartyCount && i <= 6; ++i)
+      member = member || game.Party[static_cast<std::size_t>(i)] == k;
+    if (partyCounts || !member) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int NewPartyNumber(const Game& game) {
+  for (int n = 1; n < kRosterSize; ++n) {
+    if (!CarriedOutsideParty(game, n, true)) return n;
+  }
+  // Fifty numbers for fifty characters: when every one is taken, the party's
+  // own members hold one that nobody else does.
+  for (int n = 1; n < kRosterSize; ++n) {
+    if (!CarriedOutsideParty(game, n, false)) return n;
+  }
+  return 1;
+}
+
+void DiveIntoMaze(Game& game, Ui& ui) {
+  if (game.PartyCount < 1) {
+    Say(ui, StringText(1063));
+    return;
+  }
+  bool anyStanding = false;
+  ForEachMember(
+      game, [&](int, Character& c) { anyStanding = anyStanding || (c.Status & kStatusOutOfAction) == 0; });
+  if (!anyStanding) {
+    // Refused before the party takes its number, so that nothing changes.
+    Say(ui, "そのパーティーは全滅しています");
+    return;
+  }
+  const auto number = static_cast<Integer>(NewPartyNumber(game));
+  game.PosX = game.PosY = game.PrevX = game.PrevY = 0;
+  game.Facing = 2;
+  game.Floor = 1;
+  game.CurrentPartyNo = number;
+  ForEachMember(game, [&](int i, Character& c) {
+    c.MazeX = 0;
+    c.MazeY = 0;
+    c.MazeFloor = 1;
+    c.PartySlot = static_cast<Integer>(i);
+    c.PartyNo = number;
+  });
+  game.MazeMusicScene = 10;
+  EnterMaze(game, ui);
+}
+
+void ResumeAdventure(Game& game, Ui& ui) {
+  const int chosen = PickRosterCharacter(game, ui, RosterMode::kFromMaze);
+  if (chosen < 1 || chosen >= kRosterSize) {
+    RefreshParty(game, ui);
+    return;
+  }
+  ForEachMember(game, [](int, Character& c) {
+    c.MazeFloor = 0;
+    c.PartyNo = 0;
+    c.MazeX = 0;
+    c.MazeY = 0;
+  });
+  const Character& left = game.Roster[static_cast<std::size_t>(chosen)];
+  game.PosX = game.PrevX = left.MazeX;
+  game.PosY = game.PrevY = left.MazeY;
+  game.Floor = left.MazeFloor;
+  game.Facing = 0;
+  game.CurrentPartyNo = left.PartyNo;
+  GatherParty(game);
+  ForEachMember(game, [&](int, Character& c) {
+    c.MazeFloor = game.Floor;
+    c.PartyNo = game.CurrentPartyNo;
+    c.MazeX = game.PosX;
+    c.MazeY = game.PosY;
+  });
+  EnterMaze(game, ui);
+}
+
+void EnterMaze(Game& game, Ui& ui) {
+  LoadFloor(game);
+  game.BattleState = 0;
+  RefreshParty(game, ui);
+  ui.ShowPlace(Place::kMaze);
+  ui.RedrawMaze();
+  ui.PlayScene(game.MazeMusicScene);
+  // Saved last: should the disk refuse, the party is already below and the
+  // next save (Ctrl, or the next change) still has everything.
+  SaveGameData(game);
+}
+
+void PartyWiped(Game& game, Ui& ui) {
+  ForEachMember(game, [&](int, Character& c) {
+    c.MazeFloor = game.Floor;
+    c.MazeX = game.PosX;
+    c.MazeY = game.PosY;
+    c.BattleAC = c.AC;
+  });
+  game.Party.fill(0);
+  game.PartyCount = 0;
+  SaveGameData(game);
+  ui.PlayScene(kSceneWiped);
+  Say(ui, StringText(1060));
+  game.Floor = 0;
+  game.BattleState = 0;
+  // Town has no current party; the fallen keep their own number, so that a
+  // rescue can find them as one party.
+  game.CurrentPartyNo = 0;
+  ReturnToTown(game, ui);
+}
+
+}  // namespace quorvath
