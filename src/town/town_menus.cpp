@@ -1,5 +1,7 @@
 #include "town/town_menus.h"
 
+#include "town/temple.h"
+
 #include <array>
 
 #include "core/helpers.h"
@@ -78,6 +80,10 @@ void CastleTown(Game& game, Ui& ui, int line) {
       break;
     case 3:  // temple
       if (!NeedParty(game, ui)) return;
+      if (TemplePatients(game).empty()) {
+        Say(ui, kTempleEmpty);
+        return;
+      }
       ui.ShowPlace(Place::kTemple);
       ui.PlayScene(6);
       break;

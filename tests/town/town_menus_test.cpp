@@ -58,6 +58,13 @@ TEST_F(TownMenusTest, InnShopAndTempleNeedAPartyTheTavernDoesNot) {
   RunTownMenu(*game_, ui_, TownMenu::kCastleTown, 1);
   EXPECT_EQ(ui_.places.back(), Place::kInn);
   EXPECT_EQ(ui_.scenes.back(), 7);
+
+  // With nobody to help the temple says so and the player stays in town.
+  const auto places = ui_.places.size();
+  RunTownMenu(*game_, ui_, TownMenu::kCastleTown, 3);
+  EXPECT_EQ(ui_.Said().back(), "寺院の中にはだれもいません");
+  EXPECT_EQ(ui_.places.size(), places);
+  EXPECT_EQ(ui_.scenes.back(), 7);
 }
 
 TEST_F(TownMenusTest, TrainingGroundsBreakUpTheParty) {
