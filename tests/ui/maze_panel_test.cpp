@@ -28,14 +28,6 @@ namespace {
 
 using quorvath::testing::TempDir;
 
-void Shot(QWidget* w, const char* name) {
-  const QByteArray dir = qgetenv("QUORVATH_SHOTS");
-  if (dir.isEmpty() || w == nullptr) return;
-  QApplication::processEvents();
-  QDir().mkpath(QString::fromLocal8Bit(dir));
-  w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
-
 bool HasOp(const std::vector<DrawOp>& ops, const DrawOp& op) {
   return std::find(ops.begin(), ops.end(), op) != ops.end();
 }

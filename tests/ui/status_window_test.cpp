@@ -28,14 +28,6 @@ namespace {
 
 using quorvath::testing::TempDir;
 
-void Shot(QWidget* w, const char* name) {
-  const QByteArray dir = qgetenv("QUORVATH_SHOTS");
-  if (dir.isEmpty() || w == nullptr) return;
-  QApplication::processEvents();
-  QDir().mkpath(QString::fromLocal8Bit(dir));
-  w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
-
 template <typename T>
 QList<T*> Children(QWidget& window, const char* name) {
   return window.findChildren<T*>(QString::fromLatin1(name));

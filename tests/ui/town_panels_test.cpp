@@ -28,14 +28,6 @@ namespace {
 
 using quorvath::testing::TempDir;
 
-void Shot(QWidget* w, const char* name) {
-  const QByteArray dir = qgetenv("QUORVATH_SHOTS");
-  if (dir.isEmpty() || w == nullptr) return;
-  QApplication::processEvents();
-  QDir().mkpath(QString::fromLocal8Bit(dir));
-  w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
-
 std::vector<std::string> Texts(QListWidget* list) {
   std::vector<std::string> out;
   for (int r = 0; r < list->count(); ++r) out.push_back(S(list->item(r)->text()));

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +54,16 @@ T* Child(QWidget& window, const char* name) {
   T* child = window.findChild<T*>(QString::fromLatin1(name));
   EXPECT_NE(child, nullptr) << name;
   return child;
+}
+
+// Keeps a picture of `w` as DIR/name.png when QUORVATH_SHOTS=DIR is set, so a
+// run of the tests leaves a picture of every screen it visits.
+inline void Shot(QWidget* w, const char* name) {
+  const QByteArray dir = qgetenv("QUORVATH_SHOTS");
+  if (dir.isEmpty() || w == nullptr) return;
+  QApplication::processEvents();
+  QDir().mkpath(QString::fromLocal8Bit(dir));
+  w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
 
 }  // namespace quorvath::ui
