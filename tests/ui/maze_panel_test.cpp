@@ -234,5 +234,27 @@ TEST_F(MazePanelTest, DiveWalkSuspendResumeAndGoHome) {
   EXPECT_EQ(saved->Roster[1].MazeFloor, -1) << "home as the town party";
 }
 
+// The shipped floor 1 as a new party first sees it: the dive lands on the
+// exit square (0, 0) facing south, on open ground, with walls to draw.
+TEST_F(MazePanelTest, ShippedFloorOneFromTheStart) {
+  std::filesystem::copy_file(std::filesystem::path(QUORVATH_CONTENT_DIR) / "QEL2.DAT", dir_ / "QEL2.DAT",
+                             std::filesystem::copy_options::overwrite_existing);
+  GameApp app(Options(), player_);
+  ASSERT_TRUE(app.Start()) << app.Error();
+  MainWindow* main = app.Main();
+  Game& game = app.GetGame();
+  main->resize(1024, 768);
+  FormParty(app);
+  QTest::keyClick(main->findChild<QListWidget*>("lstVerandil"), Qt::Key_E);
+  QTest::keyClick(main->findChild<QListWidget*>("lstEdgeOfTown"), Qt::Key_D);
+  ASSERT_EQ(main->CurrentPlace(), Place::kMaze);
+  EXPECT_EQ(game.Floor, 1);
+  EXPECT_EQ(game.PosX, 0);
+  EXPECT_EQ(game.PosY, 0);
+  EXPECT_EQ(game.Facing, 2);
+  EXPECT_FALSE(MazeViewOps(game).empty());
+  Shot(main, "shipped_floor1_start");
+}
+
 }  // namespace
 }  // namespace quorvath::ui
