@@ -64,19 +64,9 @@ void InnPanel::ChooseMember(int row) {
       if (party != nullptr && party->isEnabled() && row < party->count()) party->setCurrentRow(row);
     });
   }
-  const int k = ui_.ChoosePartyMember();
-  if (main->CurrentPlace() != Place::kInn) return;
-  if (k < 1 || k >= kRosterSize) {
-    SetLabel("");
-    ui_.ShowPlace(Place::kCastleTown);
-    ui_.PlayScene(2);
-    return;
-  }
-  if (auto* party = main->findChild<QListWidget*>(QStringLiteral("lstParty"))) {
-    party->setCurrentRow(-1);
-    party->clearSelection();
-  }
-  frontEnd_.game.CurChar = static_cast<Integer>(k);
+  const int k = ChooseCustomer(Place::kInn);
+  if (k < 0) SetLabel("");
+  if (k <= 0) return;
   SetLabel(InnRoomPrompt(frontEnd_.game, k));
   fraINN_->setEnabled(true);
   lstINN_->setCurrentRow(0);

@@ -21,6 +21,12 @@ class PlacePanel : public QWidget {
   virtual void Enter() = 0;
 
  protected:
+  // Asks the party panel which member comes in. The member picked becomes
+  // CurChar and its roster index is returned, the panel's highlight cleared.
+  // Backing out returns -1 after taking the party back to the castle town;
+  // 0 when the place was left some other way while the panel was asking.
+  int ChooseCustomer(Place here);
+
   FrontEnd& frontEnd_;
   QtUi& ui_;
 };

@@ -86,19 +86,9 @@ void ShopPanel::AskWhoComesIn() {
 void ShopPanel::ChooseMember() {
   auto* main = qobject_cast<MainWindow*>(window());
   if (main == nullptr || main->CurrentPlace() != Place::kShop || !isVisible()) return;
-  const int k = ui_.ChoosePartyMember();
-  if (main->CurrentPlace() != Place::kShop) return;
-  if (k < 1 || k >= kRosterSize) {
-    SetLabel("");
-    ui_.ShowPlace(Place::kCastleTown);
-    ui_.PlayScene(2);
-    return;
-  }
-  if (auto* party = main->findChild<QListWidget*>(QStringLiteral("lstParty"))) {
-    party->setCurrentRow(-1);
-    party->clearSelection();
-  }
-  frontEnd_.game.CurChar = static_cast<Integer>(k);
+  const int k = ChooseCustomer(Place::kShop);
+  if (k < 0) SetLabel("");
+  if (k <= 0) return;
   SetLabel(ShopWelcome(frontEnd_.game, k));
   fraShop_->setEnabled(true);
   lstShop_->setCurrentRow(0);
