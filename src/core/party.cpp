@@ -112,6 +112,8 @@ bool TakeFromParty(Game& game, int item) {
   return false;
 }
 
+}  // namespace
+
 bool PartyCarries(const Game& game, int item) {
   for (int i = 1; i <= game.PartyCount; ++i) {
     const Character& c = game.Roster[static_cast<std::size_t>(game.Party[static_cast<std::size_t>(i)])];
@@ -121,8 +123,6 @@ bool PartyCarries(const Game& game, int item) {
   }
   return false;
 }
-
-}  // namespace
 
 void ReturnToTown(Game& game, Ui& ui) {
   game.PartyEffects = 0;

@@ -10,7 +10,7 @@ namespace quorvath {
 
 // One row of the party panel under the main window.
 struct PartyRow {
-  std::string line;       // "1：name", full-width
+  std::string line;  // "1：name", full-width
   int rosterIndex = 0;
   std::string classText;  // alignment and class
   std::string acText;
@@ -37,6 +37,9 @@ std::vector<std::string> BelongingsLines(const Game& game, int rosterIndex);
 // number beside it. Returns that number, -1 when the player backed out.
 int PickFromList(Ui& ui, const std::vector<std::string>& texts, const std::vector<int>& data,
                  std::string_view prompt);
+
+// True when some party member carries item `item`.
+bool PartyCarries(const Game& game, int item);
 
 // Brings the party back to the castle town: effects end, the lost are erased,
 // the dead and the disabled stay in town outside the party, the game is saved,

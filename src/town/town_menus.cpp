@@ -46,16 +46,6 @@ constexpr std::array<Collection, 9> kRankingLines{
     Collection::kMonsterList,
 };
 
-bool PartyCarries(const Game& game, int item) {
-  for (int i = 1; i <= game.PartyCount; ++i) {
-    const Character& c = game.Roster[static_cast<std::size_t>(game.Party[static_cast<std::size_t>(i)])];
-    for (std::size_t k = 1; k <= 12; ++k) {
-      if (c.ItemId[k] == item) return true;
-    }
-  }
-  return false;
-}
-
 bool NeedParty(const Game& game, Ui& ui) {
   if (game.PartyCount > 0) return true;
   Say(ui, StringText(1063));
