@@ -45,8 +45,27 @@ constexpr std::array<std::array<Long, 12>, 22> kExpTable{{
     {600495, 662933, 640594, 536934, 809404, 669830, 699094, 717033, 739201, 813930, 661920, 700933},
 }};
 
-// Hit points lost per drained level, from the roll on the class's die.
-Long DrainedHitPoints(Game& game, Long r) {
+}  // namespace
+
+int HitDieSize(const Character& c) {
+  const int v = c.Vitality;
+  switch (c.Class) {
+    case 1:
+    case 2048: return v + 3;
+    case 2:
+    case 16: return static_cast<int>(v / 1.5);
+    case 8:
+    case 1024:
+    case 16384: return v;
+    case 32:
+    case 64:
+    case 4096:
+    case 8192: return v + 1;
+    default: return v + 2;
+  }
+}
+
+Long HitPointsForRoll(Game& game, Long r) {
   if (r <= 4) return 1;
   if (r == 5) return 5;
   if (r <= 7) return 2;
@@ -58,31 +77,6 @@ Long DrainedHitPoints(Game& game, Long r) {
   if (r <= 21) return game.Roll(5, 8, 5);
   return game.Roll(static_cast<int>(r - 16), 8, 5);
 }
-
-int DrainDieSize(const Character& c) {
-  const int v = c.Vitality;
-  switch (c.Class) {
-    case 1:
-    case 2048:
-      return v + 3;
-    case 2:
-    case 16:
-      return static_cast<int>(v / 1.5);
-    case 8:
-    case 1024:
-    case 16384:
-      return v;
-    case 32:
-    case 64:
-    case 4096:
-    case 8192:
-      return v + 1;
-    default:
-      return v + 2;
-  }
-}
-
-}  // namespace
 
 Long ExpForLevel(int n, int classBit) {
   const auto column = std::find(kExpClasses.begin(), kExpClasses.end(), classBit);
@@ -100,8 +94,8 @@ void DrainLevels(Game& game, Character& c, int n) {
   c.Level = std::max<Long>(c.Level - n, 1);
   c.Exp = ExpForLevel(c.Level - 1, c.Class);
   for (int i = 0; i < n; ++i) {
-    const Long r = game.Roll(1, DrainDieSize(c), 1);
-    const Long h = DrainedHitPoints(game, r);
+    const Long r = game.Roll(1, HitDieSize(c), 1);
+    const Long h = HitPointsForRoll(game, r);
     c.MaxHP = std::max<Long>(c.MaxHP - h, 1);
     c.HP = std::min(c.HP, c.MaxHP);
     for (Integer* attribute : {&c.Str, &c.IQ, &c.Piety, &c.Vitality, &c.Agility, &c.Luck}) {
@@ -197,7 +191,8 @@ Integer CanEquip(const Game& game, int rosterIndex, int itemIndex) {
 
 int PartyAlignment(const Game& game) {
   int set = 2;
-  for (int i = 1; i <= game.PartyCount; ++i) set |= game.Roster.at(static_cast<std::size_t>(game.Party.at(i))).Alignment;
+  for (int i = 1; i <= game.PartyCount; ++i)
+    set |= game.Roster.at(static_cast<std::size_t>(game.Party.at(i))).Alignment;
   return set;
 }
 
@@ -246,7 +241,8 @@ void GatherParty(Game& game) {
     if ((c.Status & 0x63A) != 0) c.PartySlot = behind++;
   }
   std::stable_sort(members.begin(), members.end(), [&](int a, int b) {
-    return game.Roster[static_cast<std::size_t>(a)].PartySlot < game.Roster[static_cast<std::size_t>(b)].PartySlot;
+    return game.Roster[static_cast<std::size_t>(a)].PartySlot <
+           game.Roster[static_cast<std::size_t>(b)].PartySlot;
   });
   for (std::size_t i = 0; i < members.size(); ++i) {
     game.Party[i + 1] = static_cast<Integer>(game.Roster[static_cast<std::size_t>(members[i])].Id);

@@ -10,6 +10,11 @@ namespace quorvath {
 // given class bit. 0 for level 0 and for class bits without a table column.
 Long ExpForLevel(int n, int classBit);
 
+// The die a character's class rolls for the hit points of one level (gained
+// or lost), and the hit points that roll `r` of it stands for.
+int HitDieSize(const Character& c);
+Long HitPointsForRoll(Game& game, Long r);
+
 // Level loss: `n` levels go, with the hit points and attributes they brought.
 void DrainLevels(Game& game, Character& c, int n);
 

@@ -5,28 +5,11 @@
 #include <climits>
 #include <string>
 
+#include "core/helpers.h"
 #include "core/text.h"
 
 namespace quorvath {
 namespace {
-
-int HitDieSize(const Character& c) {
-  const int v = c.Vitality;
-  switch (c.Class) {
-    case 1:
-    case 2048: return v + 3;
-    case 2:
-    case 16: return static_cast<int>(v / 1.5);
-    case 8:
-    case 1024:
-    case 16384: return v;
-    case 32:
-    case 64:
-    case 4096:
-    case 8192: return v + 1;
-    default: return v + 2;
-  }
-}
 
 Long AddClamped(Long value, long long add) {
   return static_cast<Long>(std::clamp<long long>(value + add, INT32_MIN, INT32_MAX));
@@ -95,17 +78,7 @@ int LearnSpells(Game& game, Character& c) {
 }  // namespace
 
 Long LevelHitPoints(Game& game, const Character& c) {
-  const Long r = game.Roll(1, HitDieSize(c), 1);
-  if (r <= 4) return 1;
-  if (r == 5) return 5;
-  if (r <= 7) return 2;
-  if (r <= 9) return 3;
-  if (r == 10) return game.Roll(1, 5, 1);
-  if (r <= 12) return game.Roll(2, 8, 2);
-  if (r <= 15) return game.Roll(3, 8, 3);
-  if (r <= 18) return game.Roll(4, 8, 4);
-  if (r <= 21) return game.Roll(5, 8, 5);
-  return game.Roll(static_cast<int>(r - 16), 8, 5);
+  return HitPointsForRoll(game, game.Roll(1, HitDieSize(c), 1));
 }
 
 void LevelUp(Game& game, Ui& ui, int rosterIndex) {
