@@ -18,6 +18,7 @@
 #include "core/instance_lock.h"
 #include "core/party.h"
 #include "core/roster_window.h"
+#include "game_folder.h"
 #include "sound/music_player.h"
 #include "ui/game_app.h"
 #include "ui/style.h"
@@ -50,23 +51,10 @@ class AppTest : public ::testing::Test {
     WriteFileAtomically(dir_ / "QEL1.DAT", EncodePlayerTables(*player));
     auto master = std::make_unique<MasterTables>();
     WriteFileAtomically(dir_ / "QEL2.DAT", EncodeMasterTables(*master));
-    // Every scene names a file, so the tune now playing tells the scene.
-    std::string ini = "[ＢＧＭ]\n";
-    for (int scene = 1; scene <= 19; ++scene) {
-      ini += std::string(SceneMusic::SceneKey(scene)) + "=" +
-             (dir_ / ("scene" + std::to_string(scene) + ".mid")).string() + "\n";
-    }
-    WriteFileAtomically(dir_ / "QEL.ini", ini);
+    WriteSceneMusic(dir_.Path());
   }
 
-  StartOptions Options(bool skipTitle) {
-    StartOptions o;
-    o.dataDir = dir_.Path();
-    o.settingsFile = dir_ / "config" / "settings.ini";
-    o.skipTitle = skipTitle;
-    o.seed = 1;
-    return o;
-  }
+  StartOptions Options(bool skipTitle) { return TestStartOptions(dir_.Path(), skipTitle); }
   std::string Tune(GameApp& app) const { return std::filesystem::path(app.Music().CurrentTune()).filename(); }
 
   TempDir dir_;

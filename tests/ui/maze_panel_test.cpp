@@ -17,6 +17,7 @@
 #include "core/codec.h"
 #include "core/file_io.h"
 #include "core/party.h"
+#include "game_folder.h"
 #include "maze/maze.h"
 #include "sound/music_player.h"
 #include "ui/game_app.h"
@@ -72,22 +73,10 @@ class MazePanelTest : public ::testing::Test {
     auto master = std::make_unique<MasterTables>();
     BuildFloor(*master);
     WriteFileAtomically(dir_ / "QEL2.DAT", EncodeMasterTables(*master));
-    std::string ini = "[ＢＧＭ]\n";
-    for (int scene = 1; scene <= 19; ++scene) {
-      ini += std::string(SceneMusic::SceneKey(scene)) + "=" +
-             (dir_ / ("scene" + std::to_string(scene) + ".mid")).string() + "\n";
-    }
-    WriteFileAtomically(dir_ / "QEL.ini", ini);
+    WriteSceneMusic(dir_.Path());
   }
 
-  StartOptions Options() {
-    StartOptions o;
-    o.dataDir = dir_.Path();
-    o.settingsFile = dir_ / "config" / "settings.ini";
-    o.skipTitle = true;
-    o.seed = 1;
-    return o;
-  }
+  StartOptions Options() { return TestStartOptions(dir_.Path()); }
   std::string Tune(GameApp& app) const { return std::filesystem::path(app.Music().CurrentTune()).filename(); }
 
   // The party formed in the tavern.

@@ -17,6 +17,7 @@
 #include "core/codec.h"
 #include "core/file_io.h"
 #include "core/party.h"
+#include "game_folder.h"
 #include "sound/music_player.h"
 #include "ui/game_app.h"
 #include "ui/style.h"
@@ -66,18 +67,9 @@ class TownPanelsTest : public ::testing::Test {
     WriteFileAtomically(dir_ / "QEL1.DAT", EncodePlayerTables(*player));
     auto master = std::make_unique<MasterTables>();
     WriteFileAtomically(dir_ / "QEL2.DAT", EncodeMasterTables(*master));
-    std::string ini = "[ＢＧＭ]\n";
-    for (int scene = 1; scene <= 19; ++scene) {
-      ini += std::string(SceneMusic::SceneKey(scene)) + "=" +
-             (dir_ / ("scene" + std::to_string(scene) + ".mid")).string() + "\n";
-    }
-    WriteFileAtomically(dir_ / "QEL.ini", ini);
+    WriteSceneMusic(dir_.Path());
 
-    StartOptions o;
-    o.dataDir = dir_.Path();
-    o.settingsFile = dir_ / "config" / "settings.ini";
-    o.skipTitle = true;
-    o.seed = 1;
+    const StartOptions o = TestStartOptions(dir_.Path());
     app_ = std::make_unique<GameApp>(o, player_);
     ASSERT_TRUE(app_->Start()) << app_->Error();
     main_ = app_->Main();
