@@ -300,8 +300,13 @@ void MainWindow::ApplyFontSize() {
   // sheet: with the game's look in place, plain font propagation stops at the
   // first child.
   const int size = std::clamp(std::min(width() / 56, height() / 42), 8, 20);
-  centralWidget()->setStyleSheet(
-      QStringLiteral("QWidget { font-size: %1pt; } #lblMove { font-size: %2pt; }").arg(size).arg(size * 3));
+  // A new style sheet re-polishes every child: only when the size changes,
+  // not on every party refresh (the maze refreshes the party on each step).
+  if (size != fontSize_) {
+    fontSize_ = size;
+    centralWidget()->setStyleSheet(
+        QStringLiteral("QWidget { font-size: %1pt; } #lblMove { font-size: %2pt; }").arg(size).arg(size * 3));
+  }
   const int rowHeight = QFontMetrics(TextFont(size)).height() + 4;
   for (int r = 0; r < lstParty_->count(); ++r) lstParty_->item(r)->setSizeHint(QSize(10, rowHeight));
   for (auto* column : {&lblClass_, &lblAC_, &lblHP_, &lblState_}) {

@@ -88,6 +88,7 @@ class MainWindow : public QMainWindow {
   Place place_ = Place::kCastleTown;
   bool battleCommands_ = false;
   bool closing_ = false;
+  int fontSize_ = 0;  // point size the style sheet was last set for
 
   std::array<Menu, 3> menus_{};
   std::map<Place, PlacePanel*> places_;
