@@ -88,8 +88,7 @@ std::vector<Case> Cases() {
       {"an encounter whose group can exceed nine",
        {{"monsters.toml", monster1},
         {"encounters.toml", "[[row]]\nindex = 5\ncolumns = [0, 1, 1, 1, 0, 0, 0]\n"}},
-       "monsters.toml:4: monster 1: GroupDice 2d5+0 gives up to 10 in a group, more than 9 (encounter row "
-       "5)"},
+       "monsters.toml:4: monster 1: GroupDice 2d5+0 gives 2..10 in a group; a group is 1..9 monsters"},
       {"a spell name in small letters",
        {{"spells.toml", "[[spell]]\nindex = 1\nName = \"halito\"\nSchool = 0\nSpellLevel = 1\n"}},
        "spells.toml:3: spell 1: Name 'halito' must be capital Latin letters A-Z only"},
@@ -466,6 +465,141 @@ TEST(QeldataCheck, NobodyWalksOverATeleport) {
   const auto problems = Diagnose(dir.Path());
   EXPECT_TRUE(AnyHas(problems, "2 open squares cannot be reached from (0,0): (3,3), (4,3)"))
       << Joined(problems);
+}
+
+// One monster, each field on its own line from line 3 on, in this order:
+// MonsterNo, Name, UnidentifiedName, GroupDice, HPDice, Agility, CommonItem,
+// RareItem, BreathChance, Unknown5, ExtraAttack. `change` replaces fields by
+// name; an empty value leaves the field out (a comment keeps the lines).
+std::string OneMonster(const std::map<std::string, std::string>& change) {
+  std::string text = "[[monster]]\nindex = 1\n";
+  const std::vector<std::pair<std::string, std::string>> fields = {
+      {"MonsterNo", "1"},
+      {"Name", "\"穴蔵鼠\""},
+      {"UnidentifiedName", "\"小さな獣\""},
+      {"GroupDice", "[1, 4, 1]"},
+      {"HPDice", "[1, 8, 0]"},
+      {"Agility", "7"},
+      {"CommonItem", "1"},
+      {"RareItem", "0"},
+      {"BreathChance", "0"},
+      {"Unknown5", "0"},
+      {"ExtraAttack", "{ 2 = 10 }"},
+  };
+  for (const auto& [name, value] : fields) {
+    const auto it = change.find(name);
+    const std::string v = it == change.end() ? value : it->second;
+    text += v.empty() ? "# no " + name + "\n" : name + " = " + v + "\n";
+  }
+  return text;
+}
+
+// Random rows for every floor (row 20 f) and every event battle, all of
+// monster 1; `change` replaces a row's columns, an empty text drops the row.
+std::string AllEncounters(const std::map<int, std::string>& change) {
+  std::map<int, std::string> rows;
+  for (int floor = 1; floor <= 15; ++floor) {
+    const int no = 20 * floor;
+    rows[no] = "[0, " + std::to_string(no) + ", " + std::to_string(floor) + ", 1, 0, 0, 0]";
+  }
+  std::vector<int> events = {1, 222, 638, 643, 661, 662, 663, 666, 667, 668, 669, 670, 671};
+  for (int no = 673; no <= 687; ++no) events.push_back(no);
+  for (const int no : events) rows[no] = "[0, " + std::to_string(no) + ", 0, 1, 0, 0, 0]";
+  for (const auto& [no, columns] : change) rows[no] = columns;
+  std::string text;
+  for (const auto& [no, columns] : rows) {
+    if (!columns.empty()) text += "[[row]]\nindex = " + std::to_string(no) + "\ncolumns = " + columns + "\n";
+  }
+  return text;
+}
+
+void WriteBestiary(const std::filesystem::path& dir, const std::string& monsters,
+                   const std::string& encounters) {
+  WriteEmptySources(dir);
+  WriteText(dir / "items.toml",
+            "[[item]]\nindex = 1\nCode = 1\nName = \"傷薬\"\nUnidentifiedName = \"薬\"\n");
+  WriteText(dir / "monsters.toml", monsters);
+  WriteText(dir / "encounters.toml", encounters);
+}
+
+// Only the problems of the bestiary and the encounter table: the one-item
+// armoury of the fixture lacks the items the game names, which is not
+// what these tests look at.
+std::vector<std::string> BestiaryProblems(const std::filesystem::path& dir) {
+  std::vector<std::string> lines;
+  for (const std::string& line : Diagnose(dir)) {
+    if (line.find("monsters.toml") != std::string::npos || line.find("encounters.toml") != std::string::npos)
+      lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(QeldataCheck, AWholeBestiaryHasNoProblems) {
+  TempDir dir;
+  WriteBestiary(dir.Path(), OneMonster({}), AllEncounters({}));
+  const auto problems = BestiaryProblems(dir.Path());
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+TEST(QeldataCheck, FindsTheBestiarysFaults) {
+  struct Fault {
+    const char* what;
+    std::string monsters;
+    std::string encounters;
+    std::string expected;  // part of one problem line
+  };
+  const std::string fine = AllEncounters({});
+  const std::vector<Fault> faults = {
+      {"a group that can be empty", OneMonster({{"GroupDice", "[1, 4, -1]"}}), fine,
+       "monsters.toml:6: monster 1: GroupDice 1d4-1 gives 0..3 in a group; a group is 1..9 monsters"},
+      {"a group of ten", OneMonster({{"GroupDice", "[1, 10, 0]"}}), fine,
+       "monsters.toml:6: monster 1: GroupDice 1d10+0 gives 1..10 in a group"},
+      {"no group dice at all", OneMonster({{"GroupDice", ""}}), fine,
+       "monster 1: GroupDice 0d0+0 gives 0..0 in a group"},
+      {"hit-point dice of no sides", OneMonster({{"HPDice", "[2, 0, 0]"}}), fine,
+       "monsters.toml:7: monster 1: HPDice 2d0+0 gives 0 hit points at worst"},
+      {"faster than the rounds count", OneMonster({{"Agility", "51"}}), fine,
+       "monsters.toml:8: monster 1: Agility (speed) is 51; it must be 1..50"},
+      {"no speed at all", OneMonster({{"Agility", "0"}}), fine,
+       "monsters.toml:8: monster 1: Agility (speed) is 0; it must be 1..50"},
+      {"loot that is not in the armoury", OneMonster({{"CommonItem", "7"}}), fine,
+       "monsters.toml:9: monster 1: CommonItem 7 is not an item in use"},
+      {"rare loot beyond the table", OneMonster({{"RareItem", "600"}}), fine,
+       "monsters.toml:10: monster 1: RareItem 600 is not an item in use"},
+      {"no name", OneMonster({{"Name", ""}}), fine, "monster 1: the monster has no Name"},
+      {"no name while unidentified", OneMonster({{"UnidentifiedName", ""}}), fine,
+       "monster 1: the monster has no UnidentifiedName"},
+      {"a name CP932 cannot store", OneMonster({{"Name", "\"竜\U0001F409\""}}), fine,
+       "monsters.toml:4: monster 1: Name: '\U0001F409' (U+1F409) has no CP932 code"},
+      {"a MonsterNo that is not its index", OneMonster({{"MonsterNo", "2"}}), fine,
+       "monsters.toml:3: monster 1: MonsterNo is 2; it must equal the index"},
+      {"a breath of no element", OneMonster({{"BreathChance", "20"}}), fine,
+       "monsters.toml:12: monster 1: the monster breathes (BreathChance 20), but its breath attribute "
+       "Unknown5 is "
+       "0"},
+      {"a chance above a hundred", OneMonster({{"ExtraAttack", "{ 8 = 120 }"}}), fine,
+       "monsters.toml:13: monster 1: ExtraAttack[8] is 120; it is a percentage, 0..100"},
+      {"an event battle without its row", OneMonster({}), AllEncounters({{670, ""}}),
+       "encounters.toml: encounter 670 (the floor-1 boss) has no monsters, but the maze's events start it"},
+      {"an event battle without monsters", OneMonster({}), AllEncounters({{671, "[0, 671, 0, 0, 0, 0, 0]"}}),
+       "encounter 671 (the last boss) has no monsters"},
+      {"an event battle on a random list", OneMonster({}), AllEncounters({{661, "[0, 661, 6, 1, 0, 0, 0]"}}),
+       "encounter 661 (the floor-6 boss) is on floor 6's random list; an event battle's floor must be 0"},
+      {"a row read under another number", OneMonster({}), AllEncounters({{40, "[0, 41, 2, 1, 0, 0, 0]"}}),
+       "row 40: the encounter number (column 1) is 41; it must equal the row's index"},
+      {"a row of no monsters", OneMonster({}), AllEncounters({{45, "[0, 45, 2, 0, 0, 0, 0]"}}),
+       "row 45: the row names no monster in groups 1..4"},
+      {"a floor without encounters", OneMonster({}), AllEncounters({{140, ""}}),
+       "encounters.toml: floor 7 has no random encounter rows"},
+      {"a row beyond the floors", OneMonster({}), AllEncounters({{46, "[0, 46, 16, 1, 0, 0, 0]"}}),
+       "row 46: the floor (column 2) is 16; it must be 0..15"},
+  };
+  for (const Fault& f : faults) {
+    TempDir dir;
+    WriteBestiary(dir.Path(), f.monsters, f.encounters);
+    const auto problems = Diagnose(dir.Path());
+    EXPECT_TRUE(AnyHas(problems, f.expected)) << f.what << ":\n" << Joined(problems);
+  }
 }
 
 }  // namespace

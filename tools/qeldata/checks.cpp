@@ -148,12 +148,11 @@ void CheckChestTraps(const Content& c, Problems& out) {
   if (!missing.empty()) out.push_back({src.File, 0, "no trap among entries 1..20 has TrapKind " + missing});
 }
 
-// Each group of an encounter is a monster that exists, and the battle
-// screen has room for at most 9 monsters in a group.
+// Each group of an encounter is a monster that exists (how many of it come
+// is the monster's own business, checked with the monster).
 void CheckEncounters(const Content& c, Problems& out) {
   auto& m = *c.Master;
   const auto& monsters = c.Player->Monsters;
-  std::array<bool, kMonsterCount> reported{};
   for (int row = 0; row < kEncounterRows; ++row) {
     for (int group = 1; group <= 4; ++group) {
       const int no = m.Encounter(row, 2 + group);
@@ -162,17 +161,6 @@ void CheckEncounters(const Content& c, Problems& out) {
         out.push_back(c.Sources.Encounters.At(row, "columns",
                                               "group " + std::to_string(group) + " is monster " +
                                                   std::to_string(no) + ", which does not exist"));
-        continue;
-      }
-      const Monster& mon = monsters[static_cast<std::size_t>(no)];
-      const long long most = static_cast<long long>(mon.GroupDice[0]) * mon.GroupDice[1] + mon.GroupDice[2];
-      if (most > 9 && !reported[static_cast<std::size_t>(no)]) {
-        reported[static_cast<std::size_t>(no)] = true;
-        out.push_back(c.Sources.Monsters.At(
-            no, "GroupDice",
-            "GroupDice " + std::to_string(mon.GroupDice[0]) + "d" + std::to_string(mon.GroupDice[1]) + "+" +
-                std::to_string(mon.GroupDice[2]) + " gives up to " + std::to_string(most) +
-                " in a group, more than 9 (encounter row " + std::to_string(row) + ")"));
       }
     }
   }
@@ -222,10 +210,10 @@ void CheckMazeValues(const Content& c, Problems& out) {
 using ContentCheck = void (*)(const Content&, Problems&);
 
 // Every rule, in the order its problems are listed.
-constexpr std::array<ContentCheck, 13> kContentChecks = {
-    &CheckTexts,          &CheckItemCodes,    &CheckSpells,       &CheckChestTraps, &CheckEncounters,
-    &CheckMazeValues,     &CheckReachability, &CheckEventSquares, &CheckSpellBook,  &CheckSpellEffects,
-    &CheckChestTrapNames, &CheckNamedItems,   &CheckItemFields,
+constexpr std::array<ContentCheck, 15> kContentChecks = {
+    &CheckTexts,         &CheckItemCodes,    &CheckSpells,         &CheckChestTraps,   &CheckEncounters,
+    &CheckEncounterRows, &CheckMonsters,     &CheckMazeValues,     &CheckReachability, &CheckEventSquares,
+    &CheckSpellBook,     &CheckSpellEffects, &CheckChestTrapNames, &CheckNamedItems,   &CheckItemFields,
 };
 
 }  // namespace

@@ -35,4 +35,12 @@ void CheckChestTrapNames(const Content& content, std::vector<Problem>& out);
 void CheckNamedItems(const Content& content, std::vector<Problem>& out);
 void CheckItemFields(const Content& content, std::vector<Problem>& out);
 
+// The bestiary and the encounter table (monster_checks.cpp): every monster
+// in use has its names, a group of 1..9, hit points, a speed of 1..50, loot
+// that exists and chances that are percentages; every encounter row is read
+// under its own number, every floor has random encounters, and every battle
+// the maze's events start by number has monsters and no floor.
+void CheckMonsters(const Content& content, std::vector<Problem>& out);
+void CheckEncounterRows(const Content& content, std::vector<Problem>& out);
+
 }  // namespace quorvath::qeldata
