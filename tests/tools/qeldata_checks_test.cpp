@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
+#include "core/ini.h"
 #include "qeldata_test_util.h"
 
 namespace quorvath::qeldata {
@@ -599,6 +601,26 @@ TEST(QeldataCheck, FindsTheBestiarysFaults) {
     WriteBestiary(dir.Path(), f.monsters, f.encounters);
     const auto problems = Diagnose(dir.Path());
     EXPECT_TRUE(AnyHas(problems, f.expected)) << f.what << ":\n" << Joined(problems);
+  }
+}
+
+// The shipped QEL.ini shows a picture for a monster by its name: a monster
+// renamed in the bestiary would silently lose its picture.
+TEST(QeldataCheck, ShippedPicturesBelongToMonstersAndExist) {
+  const std::filesystem::path data = QUORVATH_SOURCE_DIR "/data";
+  std::vector<Problem> loadProblems;
+  const Content content = LoadSources(data, loadProblems);
+  std::set<std::string> names;
+  for (const Monster& m : content.Player->Monsters) {
+    if (m.MonsterNo > 0) names.insert(m.Name.Utf8());
+  }
+  const IniFile ini = IniFile::Load(data / "QEL.ini");
+  const auto keys = ini.Keys("画像");
+  EXPECT_FALSE(keys.empty());
+  for (const std::string& name : keys) {
+    EXPECT_TRUE(names.count(name) == 1) << name << " is no monster of monsters.toml";
+    const std::string bytes = testing::ReadBytes(data / ini.Get("画像", name));
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << name << ": " << ini.Get("画像", name);
   }
 }
 
