@@ -7,15 +7,18 @@
 
 namespace quorvath::ui {
 
-void ShowPicture(QLabel* box, const IniFile& settings, std::string_view monsterName) {
+void ShowPicture(QLabel* box, const IniFile& settings, const std::filesystem::path& dataDir,
+                 std::string_view monsterName) {
   if (box == nullptr) return;
-  const std::string path = settings.Get("画像", monsterName);
+  const std::string text = settings.Get("画像", monsterName);
+  std::filesystem::path path(text);
+  if (path.is_relative()) path = dataDir / path;
   std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(std::filesystem::path(path), ec)) {
+  if (text.empty() || !std::filesystem::exists(path, ec)) {
     box->hide();
     return;
   }
-  QImageReader reader(Q(path));
+  QImageReader reader(Q(path.string()));
   const QImage image = reader.read();
   if (image.isNull()) return;  // unreadable: the box stays as it was
   box->setPixmap(QPixmap::fromImage(image));

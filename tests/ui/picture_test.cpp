@@ -28,19 +28,34 @@ TEST(MonsterPicture, ShownWhenTheFileIsThereHiddenWhenNot) {
   form.resize(400, 300);
   QLabel box(&form);
   box.hide();
-  ShowPicture(&box, ini, "竜");
+  ShowPicture(&box, ini, dir.Path(), "竜");
   EXPECT_FALSE(box.isHidden());
   EXPECT_EQ(box.size(), QSize(40, 30));
   CenterPicture(&form, &box);
   EXPECT_EQ(box.pos(), QPoint(200 - 20, 180 - 15));
 
-  ShowPicture(&box, ini, "壊れた竜");
+  ShowPicture(&box, ini, dir.Path(), "壊れた竜");
   EXPECT_FALSE(box.isHidden()) << "an unreadable picture leaves the box as it was";
-  ShowPicture(&box, ini, "消えた竜");
+  ShowPicture(&box, ini, dir.Path(), "消えた竜");
   EXPECT_TRUE(box.isHidden());
-  ShowPicture(&box, ini, "竜");
-  ShowPicture(&box, ini, "名無し");
+  ShowPicture(&box, ini, dir.Path(), "竜");
+  ShowPicture(&box, ini, dir.Path(), "名無し");
   EXPECT_TRUE(box.isHidden());
+}
+
+TEST(MonsterPicture, RelativePathIsReadFromTheDataFolder) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "pictures");
+  QImage image(12, 10, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ASSERT_TRUE(image.save(QString::fromStdString((dir / "pictures" / "boss.png").string())));
+  IniFile ini;
+  ini.Set("画像", "魔王", "pictures/boss.png");
+  QLabel box;
+  box.hide();
+  ShowPicture(&box, ini, dir.Path(), "魔王");
+  EXPECT_FALSE(box.isHidden());
+  EXPECT_EQ(box.size(), QSize(12, 10));
 }
 
 }  // namespace
