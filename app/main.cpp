@@ -69,6 +69,26 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& opt) {
   return std::nullopt;
 }
 
+// Start-up stops here: the reason goes to standard error and into a box,
+// since a player who started the game from a desktop menu never sees the
+// former.
+int RefuseStart(const std::string& message) {
+  std::cerr << "quorvath: " << message << "\n";
+  quorvath::ui::MessageBox box(false, quorvath::ui::Hooks{});
+  box.Run(QStringLiteral("起動できません"), quorvath::ui::Q(message), quorvath::MessageMode::kMessage,
+          QString());
+  return 1;
+}
+
+// Without the lock two games could run on one folder and overwrite each
+// other's saves, so a folder where it cannot be taken is not played on.
+std::string LockRefusal(const quorvath::InstanceLock& lock) {
+  const std::string where = lock.File().string() + ": " + lock.Error();
+  return "このフォルダにロックファイルを作れないため起動できません（" + where + "）。\n" +
+         "フォルダに書き込めないとゲームを保存できません。" +
+         "フォルダに書き込めるか、同じ名前のフォルダなどがないか確かめてください。";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +119,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvath"));
   quorvath::ui::ApplyClassicLook(app);
+  if (!lock.Held()) return RefuseStart(LockRefusal(lock));
 
   quorvath::FluidPlayer player;
   quorvath::ui::StartOptions start;
@@ -107,13 +128,7 @@ int main(int argc, char** argv) {
   start.seed = opt.seed;
   start.skipTitle = opt.skipTitle;
   auto game = std::make_unique<quorvath::ui::GameApp>(start, player);
-  if (!game->Start()) {
-    std::cerr << "quorvath: " << game->Error() << "\n";
-    quorvath::ui::MessageBox box(false, quorvath::ui::Hooks{});
-    box.Run(QStringLiteral("起動できません"), quorvath::ui::Q(game->Error()), quorvath::MessageMode::kMessage,
-            QString());
-    return 1;
-  }
+  if (!game->Start()) return RefuseStart(game->Error());
   const int rc = QApplication::exec();
   game.reset();
   return rc;

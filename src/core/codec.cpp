@@ -157,6 +157,34 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
+// Counts the bytes of a table set whose every text is as long as its 2-byte
+// length allows: no file in the layout can be larger.
+class MaxSizer {
+ public:
+  template <class T>
+  void operator()(const char* /*name*/, const T& field) {
+    if constexpr (kIsNumber<T>) {
+      total_ += sizeof(T);
+    } else if constexpr (std::is_same_v<T, DataString>) {
+      total_ += sizeof(Integer) + 0xFFFF;
+    } else if constexpr (kIsNumber<typename T::value_type>) {
+      total_ += sizeof(typename T::value_type) * field.size();
+    } else {
+      for (const auto& element : field) (*this)("", element);
+    }
+  }
+
+  template <class Rec>
+  void Record(Rec& rec) {
+    rec.Fields(*this);
+  }
+
+  std::size_t Total() const { return total_; }
+
+ private:
+  std::size_t total_ = 0;
+};
+
 template <class Rec, std::size_t N, class Codec>
 void Records(Codec& codec, std::array<Rec, N>& table) {
   for (auto& rec : table) codec.Record(rec);
@@ -168,6 +196,34 @@ void Records(Writer& w, const std::array<Rec, N>& table) {
 }
 
 }  // namespace
+
+std::size_t MaxPlayerFileSize() {
+  static const std::size_t size = [] {
+    auto t = std::make_unique<PlayerTables>();
+    MaxSizer s;
+    Records(s, t->Roster);
+    Records(s, t->Monsters);
+    Records(s, t->Items);
+    s("GameVars", t->GameVars);
+    return s.Total();
+  }();
+  return size;
+}
+
+std::size_t MaxMasterFileSize() {
+  static const std::size_t size = [] {
+    auto t = std::make_unique<MasterTables>();
+    MaxSizer s;
+    Records(s, t->Spells);
+    Records(s, t->ChestTraps);
+    s("EncounterTable", t->EncounterTable);
+    s("MazeWalls", t->MazeWalls);
+    s("MazeDoors", t->MazeDoors);
+    s("MazeCellFlags", t->MazeCellFlags);
+    return s.Total();
+  }();
+  return size;
+}
 
 std::string EncodePlayerTables(const PlayerTables& t) {
   Writer w(51 * 600 + 501 * 200 + 501 * 170 + 204);

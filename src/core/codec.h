@@ -34,6 +34,11 @@ inline constexpr std::string_view kMasterFileName = "QEL2.DAT";
 std::string EncodePlayerTables(const PlayerTables& tables);
 std::string EncodeMasterTables(const MasterTables& tables);
 
+// The most bytes a QEL1.DAT / QEL2.DAT can hold (every text at its longest);
+// a larger file is not one of ours and is refused before it is read.
+std::size_t MaxPlayerFileSize();
+std::size_t MaxMasterFileSize();
+
 // Reads a whole file's bytes into `out`. Every length is checked against the
 // bytes present, and bytes left over after the last table are refused.
 // Throws DataFileError naming `fileName`; `out` is then untouched.

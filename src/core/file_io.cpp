@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "core/codec.h"
@@ -34,20 +35,50 @@ class Fd {
   int fd_;
 };
 
+// Where a save of `path` must land: the file at the end of its chain of
+// symbolic links (or `path` itself). Renaming over the link would turn it
+// into a plain file and leave the file it pointed to behind.
+std::filesystem::path FinalTarget(std::filesystem::path path, const std::string& name) {
+  constexpr int kMaxHops = 40;  // what the kernel allows before ELOOP
+  for (int hop = 0; hop < kMaxHops; ++hop) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::error_code ec;
+    const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+    if (ec) throw DataFileError(name, "リンクを読めません: " + ec.message());
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  errno = ELOOP;
+  throw DataFileError(name, SystemError("リンクをたどれません"));
+}
+
 }  // namespace
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
+std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize) {
   const std::string name = path.filename().string();
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes;
+  // with it, the open returns at once and fstat tells what the path is.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.Get() < 0) {
     if (errno == ENOENT) throw DataFileError(name, "ファイルがありません（" + path.string() + "）");
-    throw DataFileError(name, SystemError("開けません"));
+    const std::string error = SystemError("開けません");
+    struct stat st {};
+    // A socket cannot be opened at all; say what it is rather than why not.
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      throw DataFileError(name, "通常のファイルではありません");
+    }
+    throw DataFileError(name, error);
   }
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) throw DataFileError(name, SystemError("読めません"));
   if (!S_ISREG(st.st_mode)) throw DataFileError(name, "通常のファイルではありません");
+  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  if (size > maxSize) {
+    throw DataFileError(name, "大きすぎます（" + std::to_string(size) + " バイト。最大 " +
+                                  std::to_string(maxSize) + " バイト）");
+  }
   std::string bytes;
-  bytes.resize(static_cast<std::size_t>(st.st_size));
+  bytes.resize(static_cast<std::size_t>(size));
   std::size_t got = 0;
   while (got < bytes.size()) {
     const ssize_t n = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
@@ -64,9 +95,14 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   const std::string name = path.filename().string();
-  std::filesystem::path tmp = path;
+  const std::filesystem::path target = FinalTarget(path, name);
+  std::filesystem::path tmp = target;
   tmp += ".tmp";
-  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  // Whatever a crash (or anyone else) left at the temporary name goes first:
+  // opening it as it stands would write through a link into some other file
+  // or wait forever on a FIFO. O_EXCL then makes sure the file is our own.
+  ::unlink(tmp.c_str());
+  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (fd.Get() < 0) throw DataFileError(name, SystemError("書き込めません"));
   auto fail = [&](const char* what) {
     const std::string msg = SystemError(what);
@@ -89,12 +125,12 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     ::unlink(tmp.c_str());
     throw DataFileError(name, msg);
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
     const std::string msg = SystemError("置き換えられません");
     ::unlink(tmp.c_str());
     throw DataFileError(name, msg);
   }
-  std::filesystem::path dir = path.parent_path();
+  std::filesystem::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   // The new file is complete and in place; a folder we cannot sync only

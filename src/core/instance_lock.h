@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace quorvath {
 
@@ -16,15 +17,21 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   bool Held() const { return fd_ >= 0; }
-  // Another start holds the lock. (A folder where no lock file can be made
-  // is not "busy": the game then runs unguarded and says so when it saves.)
+  // Another start holds the lock.
   bool Busy() const { return busy_; }
+  // Neither held nor busy: no lock could be taken at all (a folder of that
+  // name, a folder where nothing can be made). A game that went on would be
+  // unguarded, so the start must stop; this says why, for the player.
+  const std::string& Error() const { return error_; }
+  const std::filesystem::path& File() const { return path_; }
 
   static constexpr const char* kFileName = "quorvath.lock";
 
  private:
+  std::filesystem::path path_;
   int fd_ = -1;
   bool busy_ = false;
+  std::string error_;
 };
 
 }  // namespace quorvath

@@ -1,6 +1,7 @@
 #include "core/data_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <memory>
@@ -122,6 +123,102 @@ TEST_F(DataFilesTest, UpgradeRunsOnceAndStoresTheVersion) {
 
   reread.SetNumber("Version", "Revision", 1);
   EXPECT_TRUE(DataVersionDiffers(reread));
+}
+
+// Recording the version before the save would make a failed first save (or a
+// kill before it) skip the upgrade at every later start.
+TEST_F(DataFilesTest, AFailedUpgradeSaveRecordsNoVersionAndChangesNothing) {
+  SettingsStore settings(dir_ / "settings" / "settings.ini");
+  LoadGameData(*game_);
+  const std::string fileBefore = PlayerBytes();
+  const std::string nameBefore = game_->Items[12].Name;
+  // A folder at the temporary name cannot be cleared away: the save fails.
+  std::filesystem::create_directories(dir_ / "QEL1.DAT.tmp" / "in-the-way");
+
+  try {
+    UpgradeGameData(*game_, settings);
+    ADD_FAILURE() << "the save cannot have succeeded";
+  } catch (const DataFileError& e) {
+    EXPECT_EQ(e.File(), "QEL1.DAT");
+  }
+  EXPECT_EQ(game_->Items[12].Name, nameBefore) << "the tables are as they were before the upgrade";
+  EXPECT_EQ(PlayerBytes(), fileBefore);
+  EXPECT_TRUE(DataVersionDiffers(settings));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "settings" / "settings.ini"));
+
+  // Once the save can be made, the next start upgrades.
+  std::filesystem::remove_all(dir_ / "QEL1.DAT.tmp");
+  UpgradeGameData(*game_, settings);
+  EXPECT_FALSE(DataVersionDiffers(SettingsStore(dir_ / "settings" / "settings.ini")));
+  auto saved = std::make_unique<Game>();
+  saved->DataDir = dir_.Path();
+  LoadGameData(*saved);
+  EXPECT_EQ(saved->Items[12].Name, "シューティングスター");
+}
+
+// QEL2.DAT is never saved, so its corrections must not depend on the start
+// that upgraded: every load makes them.
+TEST_F(DataFilesTest, MasterCorrectionsAreMadeOnEveryLoad) {
+  SettingsStore settings(dir_ / "settings" / "settings.ini");
+  LoadGameData(*game_);
+  UpgradeGameData(*game_, settings);
+  auto later = std::make_unique<Game>();
+  later->DataDir = dir_.Path();
+  LoadGameData(*later);
+  EXPECT_FALSE(DataVersionDiffers(settings));
+  EXPECT_EQ(later->Encounter(374, 3), 288);
+  EXPECT_EQ(later->Encounter(374, 4), 288);
+  EXPECT_EQ(later->Encounter(353, 5), 114);
+  EXPECT_EQ(later->Encounter(226, 1), 114);
+  EXPECT_EQ(later->Encounter(374, 2), 0) << "nothing else of the table changes";
+}
+
+// Anything but a regular file of a size the layout can hold is refused with
+// the file's name, at once (a FIFO would otherwise wait for a writer) and
+// without taking memory for it (a sparse terabyte).
+TEST_F(DataFilesTest, RefusesSpecialAndOversizedFiles) {
+  LoadGameData(*game_);
+  game_->Roster[1].Name = "まだ保存していない";
+  const std::string master = ReadWholeFile(dir_ / "QEL2.DAT");
+  const std::string player = PlayerBytes();
+  const struct {
+    std::string file;
+    bool fifo;
+    std::uintmax_t size;
+  } cases[] = {
+      {"QEL1.DAT", true, 0},
+      {"QEL1.DAT", false, std::uintmax_t{1} << 40},
+      {"QEL1.DAT", false, MaxPlayerFileSize() + 1},
+      {"QEL2.DAT", true, 0},
+      {"QEL2.DAT", false, MaxMasterFileSize() + 1},
+  };
+  for (const auto& c : cases) {
+    const auto path = dir_ / c.file;
+    std::filesystem::remove(path);
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+      WriteFileAtomically(path, "");
+      std::filesystem::resize_file(path, c.size);
+    }
+    try {
+      LoadGameData(*game_);
+      ADD_FAILURE() << c.file << " loaded";
+    } catch (const DataFileError& e) {
+      EXPECT_EQ(e.File(), c.file) << e.what();
+    }
+    EXPECT_EQ(game_->Roster[1].Name, "まだ保存していない");
+    std::filesystem::remove(path);
+    WriteFileAtomically(path, c.file == "QEL1.DAT" ? player : master);
+  }
+}
+
+// The largest file the layout can hold: every text at its 65535-byte limit.
+TEST(DataFileLimits, MaximumSizesFollowTheLayout) {
+  constexpr std::size_t kText = 2 + 65535;
+  EXPECT_EQ(MaxPlayerFileSize(),
+            51 * (564 - 2 + kText) + 501 * (8 + 2 * kText + 164) + 501 * (4 + 2 * kText + 138) + 51 * 4);
+  EXPECT_EQ(MaxMasterFileSize(), 61 * (8 + kText + 14) + 21 * (6 + 2 * kText) + 9814 + 3 * 12800);
 }
 
 TEST(DataCorrections, EachCorrectionIsApplied) {

@@ -259,6 +259,56 @@ TEST_F(AppTest, SecondStartIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "config2"));
 }
 
+// Where the lock cannot be taken (here a folder of its name) the game does
+// not run unguarded: it says why, on standard error and in a box, and
+// touches no file.
+TEST_F(AppTest, NoLockNoGame) {
+  std::filesystem::create_directory(dir_ / InstanceLock::kFileName);
+  const auto before = std::filesystem::last_write_time(dir_ / "QEL1.DAT");
+  QProcess game;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir_ / "config2").string()));
+  game.setProcessEnvironment(env);
+  game.start(QStringLiteral(QUORVATH_GAME_BINARY),
+             {"--data-dir", QString::fromStdString(dir_.Path().string()), "skip"});
+  ASSERT_TRUE(game.waitForStarted(10000));
+  QString err;
+  for (int waited = 0; waited < 100 && !err.contains(QStringLiteral("起動できません")); ++waited) {
+    game.waitForReadyRead(100);
+    err += QString::fromUtf8(game.readAllStandardError());
+  }
+  EXPECT_TRUE(err.contains(QStringLiteral("ロックファイルを作れないため起動できません"))) << S(err);
+  EXPECT_TRUE(err.contains(QString::fromStdString(InstanceLock::kFileName))) << S(err);
+  // The box waits for the player; the exit that follows is checked by the
+  // other refusals. It must not have ended as a game that ran.
+  if (game.state() == QProcess::NotRunning) {
+    EXPECT_NE(game.exitCode(), 0);
+  } else {
+    game.kill();
+    game.waitForFinished(10000);
+  }
+  EXPECT_EQ(std::filesystem::last_write_time(dir_ / "QEL1.DAT"), before);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "config2"));
+}
+
+// A failed first save must not record the upgrade as done: the start stops
+// with the reason, and the next start upgrades.
+TEST_F(AppTest, AFailedUpgradeSaveIsTriedAgainAtTheNextStart) {
+  std::filesystem::create_directories(dir_ / "QEL1.DAT.tmp" / "in-the-way");
+  {
+    GameApp app(Options(true), player_);
+    EXPECT_FALSE(app.Start());
+    EXPECT_NE(app.Error().find("QEL1.DAT"), std::string::npos) << app.Error();
+  }
+  EXPECT_TRUE(DataVersionDiffers(SettingsStore(dir_ / "config" / "settings.ini")));
+  std::filesystem::remove_all(dir_ / "QEL1.DAT.tmp");
+  GameApp again(Options(true), player_);
+  ASSERT_TRUE(again.Start()) << again.Error();
+  EXPECT_TRUE(again.Upgraded());
+  EXPECT_FALSE(DataVersionDiffers(SettingsStore(dir_ / "config" / "settings.ini")));
+}
+
 }  // namespace
 }  // namespace quorvath::ui
 
