@@ -167,6 +167,8 @@ class Battle {
   void SetGroup(int group, const Monster& record, int count, Long hp, bool identified);
   // Rebuilds the monster list (and does the monsters' upkeep).
   void RebuildGroupLines();
+  // Opens the command phase at the first member who can act.
+  void BeginCommands();
 
   // ---- The actions, one turn each (public for the tests) --------------------
   void AttackMonster(int position, int hand);

@@ -195,6 +195,14 @@ void Battle::NextCommandPhase() {
   BuildCommandList(1);
 }
 
+void Battle::BeginCommands() {
+  phase_ = BattlePhase::kCommands;
+  game_.BattleState = static_cast<Integer>(phase_);
+  mode_ = CommandMode::kCommandList;
+  currentMember_ = 1;
+  BuildCommandList(1);
+}
+
 void Battle::TryFlee() {
   Character* c = MemberAt(currentMember_);
   if (c == nullptr) return;
