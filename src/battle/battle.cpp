@@ -82,7 +82,7 @@ bool Battle::Start(int number) {
     const int count =
         std::clamp<int>(game_.FloorEncounterCount, 0, static_cast<int>(game_.FloorEncounters.size()));
     if (count == 0) return false;
-    number = game_.FloorEncounters[At(static_cast<int>(game_.Roll(1, count, 0)) - 1)];
+    number = game_.FloorEncounters[At(std::clamp(static_cast<int>(game_.Roll(1, count, 0)), 1, count) - 1)];
   }
   const int row = EncounterRow(number);
   if (row == 0) return false;

@@ -422,8 +422,9 @@ void Battle::MonsterCastSpell(int group, int member) {
     MonsterAttack(group, member);
     return;
   }
-  currentSpell_ = game_.Spells[At(
-      candidates[At(static_cast<int>(game_.Roll(1, static_cast<int>(candidates.size()), 0)) - 1)])];
+  const int count = static_cast<int>(candidates.size());
+  const int pick = std::clamp(static_cast<int>(game_.Roll(1, count, 0)), 1, count);
+  currentSpell_ = game_.Spells[At(candidates[At(pick - 1)])];
   const std::string name = ShownName(group, member);
   if ((mon.BattleStatus & kStatusSilenced) != 0) {
     Say(ui_, CastLine(name) + "\nしかし呪文は音にならなかった");

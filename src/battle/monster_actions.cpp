@@ -142,7 +142,8 @@ void Battle::MonsterAttack(int group, int member) {
 
 void Battle::ConfusedMonsterAttack(int group, int member) {
   if (groupLines_.empty()) return;
-  const int line = static_cast<int>(game_.Roll(1, static_cast<int>(groupLines_.size()), 0));
+  const int lines = static_cast<int>(groupLines_.size());
+  const int line = std::clamp(static_cast<int>(game_.Roll(1, lines, 0)), 1, lines);
   const int tg = groupLines_[At(line - 1)].data;
   const int tm = FirstLiving(tg);
   if (tm == 0) return;

@@ -144,6 +144,22 @@ TEST_F(SpellsTest, UsedItemCastsItsSpellOnTheChosenMember) {
   EXPECT_EQ(Last(), "アリスは\nＤＩＯＳの呪文を唱えた\nボブは\n６ポイント回復した");
 }
 
+// A damaged spell record (a knowledge slot off the table, an attribute
+// beyond the resistances) is refused, never read past the tables.
+TEST_F(SpellsTest, DamagedSpellRecordsAreRefusedQuietly) {
+  Mage();
+  game_->Spells[kGlay].KnowSlot = 7;
+  game_->Spells[kGlay].Attribute = 99;
+  Battle& b = Fight();
+  Cast(b, kGlay);
+  EXPECT_EQ(Last(), "メイジには\nＧＬＡＹを唱える魔力がなかった");
+  // A monster whose spell levels reach no spell fights instead.
+  b.Mon(1, 1).WizLevel = 0;
+  b.Mon(1, 1).CleLevel = 0;
+  b.MonsterCastSpell(1, 1);
+  EXPECT_NE(Last().find("スライムの攻撃！！"), std::string::npos) << Last();
+}
+
 TEST_F(SpellsTest, AnAngelIsUntouchedByHealing) {
   Member("アリス");
   Character& angel = Member("ミカ");
