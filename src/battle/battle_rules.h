@@ -23,6 +23,9 @@ inline constexpr int kNoTurnMask =
 // Asleep, paralysed or stoned: a monster that is not able to fight.
 inline constexpr int kUnableMask = kStatusAsleep | kStatusParalysed | kStatusStoned;
 
+// Parrying makes a member harder to hit: the blow's threshold rises by this.
+inline constexpr int kParryBonus = 20;
+
 inline constexpr int kClassFighter = 1;
 inline constexpr int kClassCleric = 4;
 inline constexpr int kClassThief = 8;

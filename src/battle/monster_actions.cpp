@@ -14,7 +14,6 @@ namespace {
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 constexpr int kTargetTries = 50;
-constexpr int kParryBonus = 20;
 constexpr int kFrontRows = 3;
 constexpr int kFateLuck = 19;
 constexpr int kMaxBreaths = 10;

@@ -12,9 +12,6 @@ namespace {
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
-// Parrying makes a member harder to hit.
-constexpr int kParryBonus = 20;
-
 // What one round of blows with one hand comes to.
 struct Blows {
   int hits = 0;
