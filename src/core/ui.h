@@ -96,6 +96,10 @@ class Ui {
   // A step changed member `position`'s (1..6) hit points: the text of its
   // HP line on the party panel.
   virtual void ShowMemberHP(int /*position*/, std::string_view /*text*/) {}
+
+  // Battle: the picture of the monster with this true name; "" takes the
+  // picture down.
+  virtual void ShowMonsterPicture(std::string_view /*name*/) {}
 };
 
 // Shorthands for the message box.

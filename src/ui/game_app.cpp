@@ -19,6 +19,8 @@ GameApp::GameApp(StartOptions options, MusicPlayer& player)
   ui_ = std::make_unique<QtUi>(*frontEnd_);
   frontEnd_->hooks.save = [this] { ui_->Guarded([this] { SaveGameData(*game_); }); };
   frontEnd_->hooks.checkMusic = [this] { music_.CheckBGM(); };
+  // The maze's encounters start fights; the maze keys rest while one is up.
+  InstallBattles(*game_, battles_);
 }
 
 GameApp::~GameApp() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/battle_host.h"
 #include "core/game.h"
 #include "core/ini.h"
 #include "sound/music_player.h"
@@ -49,10 +50,14 @@ class GameApp {
   QtUi& Ui() { return *ui_; }
   TitleWindow* Title() { return title_; }
   MainWindow* Main() { return main_.get(); }
+  // The fight that is up, if any.
+  BattleHost& Battles() { return battles_; }
 
  private:
   StartOptions options_;
   std::unique_ptr<Game> game_;
+  // After the game: a fight holds the game and goes first.
+  BattleHost battles_;
   SceneMusic music_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<FrontEnd> frontEnd_;
