@@ -7,6 +7,7 @@
 
 #include "core/data_files.h"
 #include "core/helpers.h"
+#include "core/saturating.h"
 #include "core/string_table.h"
 #include "core/text.h"
 
@@ -43,12 +44,6 @@ constexpr Integer kEquipped = 0xF;
 constexpr int kUnsellableKind = 11;
 
 int UpperKey(int key) { return key >= 'a' && key <= 'z' ? key - ('a' - 'A') : key; }
-
-template <class T>
-T AddClamped(T value, long long add) {
-  return static_cast<T>(
-      std::clamp<long long>(value + add, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
-}
 
 Character& Buyer(Game& game) { return game.Roster.at(static_cast<std::size_t>(game.CurChar)); }
 
@@ -235,8 +230,8 @@ bool SellItem(Game& game, Ui& ui, int slot, bool onlyLine) {
   c.ItemId[s] = 0;
   c.ItemState[s] = 0;
   CompactItems(game);
-  c.Gold = AddClamped(c.Gold, HalfPrice(item));
-  if (item.ShopStock >= 0) item.ShopStock = AddClamped(item.ShopStock, 1);
+  c.Gold = SaturatingAdd(c.Gold, HalfPrice(item));
+  if (item.ShopStock >= 0) item.ShopStock = SaturatingAdd(item.ShopStock, 1);
   SaveGameData(game);
   Say(ui, onlyLine ? "まいどありっ" : "まいどありっ\n他にも何か売ってください");
   return true;
@@ -249,8 +244,8 @@ bool UncurseItem(Game& game, Ui& ui, int slot) {
   const Item& item = ItemIn(game, c, slot);
   if (!PayFee(game, ui, HalfPrice(item))) return false;
   // The item goes with its curse, and so does what it gave its wearer.
-  c.AC = AddClamped(c.AC, -static_cast<long long>(item.ItemAC));
-  c.Regen = AddClamped(c.Regen, -static_cast<long long>(item.ItemRegen));
+  c.AC = SaturatingAdd(c.AC, -static_cast<long long>(item.ItemAC));
+  c.Regen = SaturatingAdd(c.Regen, -static_cast<long long>(item.ItemRegen));
   c.ItemId[s] = 0;
   c.ItemState[s] = 0;
   SaveGameData(game);
