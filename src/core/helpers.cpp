@@ -200,6 +200,15 @@ void CompactItems(Game& game) {
   }
 }
 
+std::vector<int> MemberIndices(const Game& game) {
+  std::vector<int> members;
+  for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
+    const int k = game.Party[static_cast<std::size_t>(i)];
+    if (k >= 1 && k < kRosterSize) members.push_back(k);
+  }
+  return members;
+}
+
 void GatherParty(Game& game) {
   game.PartyCount = 0;
   game.Party.fill(0);

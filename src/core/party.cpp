@@ -1,5 +1,8 @@
 #include "core/party.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/data_files.h"
 #include "core/helpers.h"
 #include "core/string_table.h"
@@ -122,6 +125,22 @@ bool PartyCarries(const Game& game, int item) {
     }
   }
   return false;
+}
+
+void GatherGoldInto(Game& game, int rosterIndex) {
+  if (rosterIndex < 1 || rosterIndex >= kRosterSize) return;
+  Character& taker = game.Roster[static_cast<std::size_t>(rosterIndex)];
+  std::vector<int> seen{rosterIndex};
+  for (const int k : MemberIndices(game)) {
+    // A damaged party may name one character twice; its purse is emptied once.
+    if (std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
+    seen.push_back(k);
+    Character& other = game.Roster[static_cast<std::size_t>(k)];
+    const long long room = static_cast<long long>(INT32_MAX) - taker.Gold;
+    const long long moved = std::clamp<long long>(other.Gold, 0, std::max<long long>(room, 0));
+    taker.Gold = static_cast<Long>(taker.Gold + moved);
+    other.Gold = static_cast<Long>(other.Gold - moved);
+  }
 }
 
 void ReturnToTown(Game& game, Ui& ui) {

@@ -41,6 +41,12 @@ int PickFromList(Ui& ui, const std::vector<std::string>& texts, const std::vecto
 // True when some party member carries item `item`.
 bool PartyCarries(const Game& game, int item);
 
+// Everyone's gold into the purse of party member `rosterIndex`. Nothing is
+// made or lost: a purse holds at most 2,147,483,647, and what would not fit
+// stays with its owner; a purse in debt (only a damaged file holds one)
+// gives nothing and keeps its debt, so the others' gold is never spent on it.
+void GatherGoldInto(Game& game, int rosterIndex);
+
 // Brings the party back to the castle town: effects end, the lost are erased,
 // the dead and the disabled stay in town outside the party, the game is saved,
 // and a party carrying both goal items sees the ending.

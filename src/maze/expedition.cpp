@@ -12,14 +12,6 @@ namespace {
 
 constexpr int kSceneWiped = 17;
 
-template <class F>
-void ForEachMember(Game& game, F&& f) {
-  for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
-    const int k = game.Party[static_cast<std::size_t>(i)];
-    if (k >= 1 && k < kRosterSize) f(i, game.Roster[static_cast<std::size_t>(k)]);
-  }
-}
-
 bool CarriedOutsideParty(const Game& game, int number, bool partyCounts) {
   for (int k = 1; k < kRosterSize; ++k) {
     if (game.Roster[static_cast<std::size_t>(k)].PartyNo != number) continue;

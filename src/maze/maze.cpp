@@ -37,16 +37,6 @@ std::size_t FlagsIndex(int floor, int x, int y) {
 
 int Facing4(const Game& game) { return ((game.Facing % 4) + 4) % 4; }
 
-// The roster indices of the party, in party order; empty positions left out.
-std::vector<int> MemberIndices(const Game& game) {
-  std::vector<int> members;
-  for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
-    const int k = game.Party[static_cast<std::size_t>(i)];
-    if (k >= 1 && k < kRosterSize) members.push_back(k);
-  }
-  return members;
-}
-
 int PositionOf(const Game& game, int rosterIndex) {
   for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
     if (game.Party[static_cast<std::size_t>(i)] == rosterIndex) return i;

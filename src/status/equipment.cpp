@@ -176,12 +176,9 @@ bool ApplyHiddenPower(Game& game, int rosterIndex, int power) {
       if (c.Age >= 16) --c.Age;
       return false;
     case 8:
-      for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
-        const int k = game.Party[At(i)];
-        if (!ValidCharacter(k)) continue;
-        Character& m = game.Roster[At(k)];
+      ForEachMember(game, [](int, Character& m) {
         if ((m.Status & kStatusOutOfAction) == 0) m.HP = m.MaxHP;
-      }
+      });
       return false;
     case 9: c.MaxHP = SaturatingAdd(c.MaxHP, game.Roll(1, 5, 0)); return false;
     case 10:

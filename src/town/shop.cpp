@@ -7,6 +7,7 @@
 
 #include "core/data_files.h"
 #include "core/helpers.h"
+#include "core/party.h"
 #include "core/saturating.h"
 #include "core/string_table.h"
 #include "core/text.h"
@@ -264,17 +265,8 @@ bool IdentifyItem(Game& game, Ui& ui, int slot) {
 }
 
 void PoolGold(Game& game, Ui& ui) {
-  Character& taker = Buyer(game);
-  // A purse holds at most 2,147,483,647: what does not fit stays with the
-  // others instead of being lost.
-  for (int i = 1; i <= game.PartyCount; ++i) {
-    Character& other = game.Member(i);
-    if (&other == &taker) continue;
-    const long long room = static_cast<long long>(INT32_MAX) - taker.Gold;
-    const long long moved = std::clamp<long long>(other.Gold, 0, std::max<long long>(room, 0));
-    taker.Gold = static_cast<Long>(taker.Gold + moved);
-    other.Gold = static_cast<Long>(other.Gold - moved);
-  }
+  GatherGoldInto(game, game.CurChar);
+  const Character& taker = Buyer(game);
   SaveGameData(game);
   Say(ui, "お金を一人占めしました\n" + ToFullWidth(FormatNumberMask(taker.Gold, "###############")) +
               "Ｇ持っています");
