@@ -4,13 +4,13 @@
 #include "core/helpers.h"
 #include "core/party.h"
 #include "core/roster_window.h"
+#include "core/save_point.h"
+#include "core/scenes.h"
 #include "core/string_table.h"
 #include "maze/maze.h"
 
 namespace quorvath {
 namespace {
-
-constexpr int kSceneWiped = 17;
 
 bool CarriedOutsideParty(const Game& game, int number, bool partyCounts) {
   for (int k = 1; k < kRosterSize; ++k) {
@@ -37,6 +37,26 @@ int NewPartyNumber(const Game& game) {
   return 1;
 }
 
+namespace {
+
+// The state side of stepping into the maze: the floor loaded, the party
+// gathered on it.
+void PrepareMaze(Game& game) {
+  LoadFloor(game);
+  game.BattleState = 0;
+  GatherParty(game);
+}
+
+// What the player sees once the step in is saved.
+void ShowMaze(Game& game, Ui& ui) {
+  ui.PartyChanged();
+  ui.ShowPlace(Place::kMaze);
+  ui.RedrawMaze();
+  ui.PlayScene(game.MazeMusicScene);
+}
+
+}  // namespace
+
 void DiveIntoMaze(Game& game, Ui& ui) {
   if (game.PartyCount < 1) {
     Say(ui, StringText(1063));
@@ -50,20 +70,23 @@ void DiveIntoMaze(Game& game, Ui& ui) {
     Say(ui, "そのパーティーは全滅しています");
     return;
   }
-  const auto number = static_cast<Integer>(NewPartyNumber(game));
-  game.PosX = game.PosY = game.PrevX = game.PrevY = 0;
-  game.Facing = 2;
-  game.Floor = 1;
-  game.CurrentPartyNo = number;
-  ForEachMember(game, [&](int i, Character& c) {
-    c.MazeX = 0;
-    c.MazeY = 0;
-    c.MazeFloor = 1;
-    c.PartySlot = static_cast<Integer>(i);
-    c.PartyNo = number;
+  ChangeAndSave(game, ui, [&] {
+    const auto number = static_cast<Integer>(NewPartyNumber(game));
+    game.PosX = game.PosY = game.PrevX = game.PrevY = 0;
+    game.Facing = 2;
+    game.Floor = 1;
+    game.CurrentPartyNo = number;
+    ForEachMember(game, [&](int i, Character& c) {
+      c.MazeX = 0;
+      c.MazeY = 0;
+      c.MazeFloor = 1;
+      c.PartySlot = static_cast<Integer>(i);
+      c.PartyNo = number;
+    });
+    game.MazeMusicScene = kSceneMaze1;
+    PrepareMaze(game);
   });
-  game.MazeMusicScene = 10;
-  EnterMaze(game, ui);
+  ShowMaze(game, ui);
 }
 
 void ResumeAdventure(Game& game, Ui& ui) {
@@ -72,58 +95,57 @@ void ResumeAdventure(Game& game, Ui& ui) {
     RefreshParty(game, ui);
     return;
   }
-  ForEachMember(game, [](int, Character& c) {
-    c.MazeFloor = 0;
-    c.PartyNo = 0;
-    c.MazeX = 0;
-    c.MazeY = 0;
+  ChangeAndSave(game, ui, [&] {
+    ForEachMember(game, [](int, Character& c) {
+      c.MazeFloor = 0;
+      c.PartyNo = 0;
+      c.MazeX = 0;
+      c.MazeY = 0;
+    });
+    const Character& left = game.Roster[static_cast<std::size_t>(chosen)];
+    game.PosX = game.PrevX = left.MazeX;
+    game.PosY = game.PrevY = left.MazeY;
+    game.Floor = left.MazeFloor;
+    game.Facing = 0;
+    game.CurrentPartyNo = left.PartyNo;
+    GatherParty(game);
+    ForEachMember(game, [&](int, Character& c) {
+      c.MazeFloor = game.Floor;
+      c.PartyNo = game.CurrentPartyNo;
+      c.MazeX = game.PosX;
+      c.MazeY = game.PosY;
+    });
+    PrepareMaze(game);
   });
-  const Character& left = game.Roster[static_cast<std::size_t>(chosen)];
-  game.PosX = game.PrevX = left.MazeX;
-  game.PosY = game.PrevY = left.MazeY;
-  game.Floor = left.MazeFloor;
-  game.Facing = 0;
-  game.CurrentPartyNo = left.PartyNo;
-  GatherParty(game);
-  ForEachMember(game, [&](int, Character& c) {
-    c.MazeFloor = game.Floor;
-    c.PartyNo = game.CurrentPartyNo;
-    c.MazeX = game.PosX;
-    c.MazeY = game.PosY;
-  });
-  EnterMaze(game, ui);
+  ShowMaze(game, ui);
 }
 
 void EnterMaze(Game& game, Ui& ui) {
-  LoadFloor(game);
-  game.BattleState = 0;
-  RefreshParty(game, ui);
-  ui.ShowPlace(Place::kMaze);
-  ui.RedrawMaze();
-  ui.PlayScene(game.MazeMusicScene);
-  // Saved last: should the disk refuse, the party is already below and the
-  // next save (Ctrl, or the next change) still has everything.
-  SaveGameData(game);
+  ChangeAndSave(game, ui, [&] { PrepareMaze(game); });
+  ShowMaze(game, ui);
 }
 
 void PartyWiped(Game& game, Ui& ui) {
-  ForEachMember(game, [&](int, Character& c) {
-    c.MazeFloor = game.Floor;
-    c.MazeX = game.PosX;
-    c.MazeY = game.PosY;
-    c.BattleAC = c.AC;
+  bool ending = false;
+  ChangeAndSave(game, ui, [&] {
+    ForEachMember(game, [&](int, Character& c) {
+      c.MazeFloor = game.Floor;
+      c.MazeX = game.PosX;
+      c.MazeY = game.PosY;
+      c.BattleAC = c.AC;
+    });
+    game.Party.fill(0);
+    game.PartyCount = 0;
+    game.Floor = 0;
+    game.BattleState = 0;
+    // Town has no current party; the fallen keep their own number, so that a
+    // rescue can find them as one party.
+    game.CurrentPartyNo = 0;
+    ending = BringPartyToTown(game);
   });
-  game.Party.fill(0);
-  game.PartyCount = 0;
-  SaveGameData(game);
   ui.PlayScene(kSceneWiped);
   Say(ui, StringText(1060));
-  game.Floor = 0;
-  game.BattleState = 0;
-  // Town has no current party; the fallen keep their own number, so that a
-  // rescue can find them as one party.
-  game.CurrentPartyNo = 0;
-  ReturnToTown(game, ui);
+  ShowTownReturn(ui, ending);
 }
 
 }  // namespace quorvath

@@ -9,6 +9,7 @@
 #include "core/helpers.h"
 #include "core/party.h"
 #include "core/saturating.h"
+#include "core/scenes.h"
 #include "core/string_table.h"
 #include "core/text.h"
 #include "town/level_up.h"
@@ -157,7 +158,7 @@ InnOutcome StayAtInn(Game& game, Ui& ui, int room) {
     RefreshParty(game, ui);
     if (game.PartyCount == 0) {
       ui.ShowPlace(Place::kCastleTown);
-      ui.PlayScene(2);
+      ui.PlayScene(kSceneCastleTown);
       return InnOutcome::kPartyGone;
     }
     SaveGameData(game);

@@ -5,6 +5,7 @@
 #include "core/data_files.h"
 #include "core/party.h"
 #include "core/roster_window.h"
+#include "core/scenes.h"
 #include "core/string_table.h"
 #include "core/text.h"
 
@@ -103,7 +104,7 @@ void RunTavern(Game& game, Ui& ui, int line) {
     case 3: Share(game, ui); break;
     case kBackLine:
       ui.ShowPlace(Place::kCastleTown);
-      ui.PlayScene(2);
+      ui.PlayScene(kSceneCastleTown);
       break;
     default: break;
   }

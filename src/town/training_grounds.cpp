@@ -6,6 +6,7 @@
 #include "core/data_files.h"
 #include "core/helpers.h"
 #include "core/roster_window.h"
+#include "core/scenes.h"
 #include "core/string_table.h"
 #include "status/equipment.h"
 #include "town/creation.h"
@@ -146,7 +147,7 @@ TrainingOutcome RunTrainingGrounds(Game& game, Ui& ui, int line) {
     case 5: return TrainingOutcome::kClassChange;
     case kLeaveLine:
       ui.ShowPlace(Place::kCastleTown);
-      ui.PlayScene(2);
+      ui.PlayScene(kSceneCastleTown);
       return TrainingOutcome::kLeft;
     default: return TrainingOutcome::kStay;
   }
