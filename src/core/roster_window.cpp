@@ -3,6 +3,7 @@
 #include "core/cp932.h"
 #include "core/data_files.h"
 #include "core/helpers.h"
+#include "core/save_point.h"
 #include "core/text.h"
 
 namespace quorvath {
@@ -103,8 +104,7 @@ bool RosterWindow::Choose(std::size_t line) {
     case RosterMode::kFree: return true;
     case RosterMode::kDelete:
       if (!Ask(ui_, ch.Name.Utf8() + "を削除します　よいですか？", "キャラクターの削除")) return false;
-      ch = game_.Roster[0];
-      SaveGameData(game_);
+      ChangeAndSave(game_, ui_, [&] { ch = game_.Roster[0]; });
       return true;
     case RosterMode::kRename: {
       const std::string name =
@@ -120,8 +120,7 @@ bool RosterWindow::Choose(std::size_t line) {
           return false;
         }
       }
-      ch.Name = name;
-      SaveGameData(game_);
+      ChangeAndSave(game_, ui_, [&] { ch.Name = name; });
       return true;
     }
     case RosterMode::kStatus: ui_.ShowStatus(0); return false;

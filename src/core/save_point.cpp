@@ -11,4 +11,14 @@ void SavePoint::Restore(Game& game) const {
   static_cast<PlayState&>(game) = play_;
 }
 
+void SaveOrUndo(Game& game, Ui& ui, const SavePoint& before) {
+  try {
+    SaveGameData(game);
+  } catch (...) {
+    before.Restore(game);
+    ui.PartyChanged();
+    throw;
+  }
+}
+
 }  // namespace quorvath

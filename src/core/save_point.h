@@ -23,6 +23,11 @@ class SavePoint {
   PlayState play_;
 };
 
+// Saves the game changed since `before` was taken; when the save fails the
+// game goes back to `before`, the windows are told, and the DataFileError
+// goes on to the caller. For rules whose refusals come between their changes.
+void SaveOrUndo(Game& game, Ui& ui, const SavePoint& before);
+
 // Runs `change` on the game, then saves it: the change is made first and the
 // save comes last. Should the change or the save throw, the game goes back to
 // how it was before the change (the windows are told the party may look

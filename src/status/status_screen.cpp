@@ -67,7 +67,8 @@ int CommandForLetter(int key) {
   }
 }
 
-StatusScreen::StatusScreen(Game& game, Ui& ui, int context) : game_(game), ui_(ui), context_(context) {}
+StatusScreen::StatusScreen(Game& game, Ui& ui, int context)
+    : game_(game), ui_(ui), context_(context), saved_(std::make_unique<SavePoint>(game)) {}
 
 StatusSheet StatusScreen::Sheet() { return DrawSheet(game_, game_.CurChar); }
 
@@ -270,6 +271,9 @@ void StatusScreen::Leave() {
   Save();
 }
 
-void StatusScreen::Save() { SaveGameData(game_); }
+void StatusScreen::Save() {
+  SaveOrUndo(game_, ui_, *saved_);
+  saved_ = std::make_unique<SavePoint>(game_);
+}
 
 }  // namespace quorvath

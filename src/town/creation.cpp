@@ -4,6 +4,7 @@
 
 #include "core/data_files.h"
 #include "core/roster_window.h"
+#include "core/save_point.h"
 #include "core/string_table.h"
 
 namespace quorvath {
@@ -317,9 +318,8 @@ void Creation::CreateRecord() {
     c.Points(list, 1) = points;
     c.MaxPoints(list, 1) = points;
   }
-  game_.Roster[static_cast<std::size_t>(slot)] = std::move(c);
+  ChangeAndSave(game_, ui_, [&] { game_.Roster[static_cast<std::size_t>(slot)] = std::move(c); });
   created_ = slot;
-  SaveGameData(game_);
 }
 
 }  // namespace quorvath

@@ -9,6 +9,7 @@
 #include "core/helpers.h"
 #include "core/party.h"
 #include "core/saturating.h"
+#include "core/save_point.h"
 #include "core/scenes.h"
 #include "core/string_table.h"
 #include "core/text.h"
@@ -122,6 +123,8 @@ InnOutcome StayAtInn(Game& game, Ui& ui, int room) {
   if (k < 1 || k >= kRosterSize) return InnOutcome::kClosed;
   Character& c = game.Roster[static_cast<std::size_t>(k)];
   const Room& r = kRooms[static_cast<std::size_t>(room)];
+  // The stay is saved once, at its end; a failed save undoes all of it.
+  const SavePoint before(game);
 
   if (room == 0) {
     Say(ui, c.Name.Utf8() + "は\n" + r.sleep, r.name);
@@ -155,13 +158,16 @@ InnOutcome StayAtInn(Game& game, Ui& ui, int room) {
     Say(ui, "どうやら私はここまでのようだ・・・");
     Say(ui, c.Name.Utf8() + "は\n静かに息を引き取った");
     c = game.Roster[0];
-    RefreshParty(game, ui);
+    GatherParty(game);
+    // Saved whether or not anyone is left: the death is not undone by a
+    // crash before the next save.
+    SaveOrUndo(game, ui, before);
+    ui.PartyChanged();
     if (game.PartyCount == 0) {
       ui.ShowPlace(Place::kCastleTown);
       ui.PlayScene(kSceneCastleTown);
       return InnOutcome::kPartyGone;
     }
-    SaveGameData(game);
     return InnOutcome::kClosed;
   }
 
@@ -180,8 +186,9 @@ InnOutcome StayAtInn(Game& game, Ui& ui, int room) {
     LevelUp(game, ui, k);
   }
   Rest(c);
-  RefreshParty(game, ui);
-  SaveGameData(game);
+  GatherParty(game);
+  SaveOrUndo(game, ui, before);
+  ui.PartyChanged();
   return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include "core/data_files.h"
 #include "core/helpers.h"
 #include "core/roster_window.h"
+#include "core/save_point.h"
 #include "core/scenes.h"
 #include "core/string_table.h"
 #include "status/equipment.h"
@@ -186,8 +187,7 @@ void ChooseNewClass(Game& game, Ui& ui, const ClassChange& change, int classCode
     return;
   }
   if (!Ask(ui, c.Name.Utf8() + StringText(1024) + line->text + "に転職しますか？", "転職")) return;
-  ChangeClass(game, change.rosterIndex, classCode);
-  SaveGameData(game);
+  ChangeAndSave(game, ui, [&] { ChangeClass(game, change.rosterIndex, classCode); });
   Say(ui, line->text + "に転職しました");
 }
 
