@@ -13,14 +13,6 @@ constexpr const char* kBackLine = "Ｒ）戻る";
 
 }  // namespace
 
-std::optional<std::string> NameRefusal(std::string_view name) {
-  if (CharCount(name) > kNameMaxChars) {
-    return "名前は" + FullWidthNumber(static_cast<long long>(kNameMaxChars)) + "文字までです";
-  }
-  if (!Utf8ToCp932(name)) return std::string("その名前には使えない文字が含まれています");
-  return std::nullopt;
-}
-
 std::string RosterLine(const Game& game, int index, int number) {
   const Character& c = game.Roster.at(static_cast<std::size_t>(index));
   std::string line = FormatNumberMask(number, "!@@") + "）" + FormatMask(c.Name.Utf8(), "!@@@@@@@@@@@@ ") +
@@ -114,11 +106,9 @@ bool RosterWindow::Choose(std::size_t line) {
         Say(ui_, *refusal);
         return false;
       }
-      for (int k = 1; k < kRosterSize; ++k) {
-        if (game_.Roster[static_cast<std::size_t>(k)].Name == name) {
-          Say(ui_, "同じ名前のキャラクターがいますよ");
-          return false;
-        }
+      if (RosterSlotNamed(game_, name) != 0) {
+        Say(ui_, "同じ名前のキャラクターがいますよ");
+        return false;
       }
       ChangeAndSave(game_, ui_, [&] { ch.Name = name; });
       return true;

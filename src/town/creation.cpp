@@ -163,17 +163,12 @@ bool Creation::AskName() {
     Say(ui_, *refusal);
     return false;
   }
-  // Compared as the roster would store it, so a look-alike character that the
-  // data file folds into another cannot make a second character of one name.
-  const DataString stored(typed);
-  for (int k = 1; k < kRosterSize; ++k) {
-    if (game_.Roster[static_cast<std::size_t>(k)].Name == stored) {
-      game_.CurChar = static_cast<Integer>(k);
-      ui_.ShowStatus(1);
-      return false;
-    }
+  if (const int k = RosterSlotNamed(game_, typed); k != 0) {
+    game_.CurChar = static_cast<Integer>(k);
+    ui_.ShowStatus(1);
+    return false;
   }
-  name_ = stored.Utf8();
+  name_ = DataString(typed).Utf8();
   step_ = CreationStep::kRace;
   return true;
 }
