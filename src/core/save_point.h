@@ -30,23 +30,8 @@ void SaveOrUndo(Game& game, Ui& ui, const SavePoint& before);
 
 // Runs `change` on the game, then saves it: the change is made first and the
 // save comes last. Should the change or the save throw, the game goes back to
-// how it was before the change (the windows are told the party may look
-// different again) and the exception goes on to the caller, whose boundary
-// tells the player. Nothing half-done is ever played on.
-template <class F>
-void ChangeAndSave(Game& game, Ui& ui, F&& change) {
-  const SavePoint before(game);
-  try {
-    std::forward<F>(change)();
-    SaveGameData(game);
-  } catch (...) {
-    before.Restore(game);
-    ui.PartyChanged();
-    throw;
-  }
-}
-
-// The same for a change that has no windows to tell.
+// how it was before the change and the exception goes on to the caller, whose
+// boundary tells the player. Nothing half-done is ever played on.
 template <class F>
 void ChangeAndSave(Game& game, F&& change) {
   const SavePoint before(game);
@@ -55,6 +40,17 @@ void ChangeAndSave(Game& game, F&& change) {
     SaveGameData(game);
   } catch (...) {
     before.Restore(game);
+    throw;
+  }
+}
+
+// The same, telling the windows that the party may look different again.
+template <class F>
+void ChangeAndSave(Game& game, Ui& ui, F&& change) {
+  try {
+    ChangeAndSave(game, std::forward<F>(change));
+  } catch (...) {
+    ui.PartyChanged();
     throw;
   }
 }

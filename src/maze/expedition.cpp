@@ -125,24 +125,26 @@ void EnterMaze(Game& game, Ui& ui) {
   ShowMaze(game, ui);
 }
 
+bool LeavePartyStanding(Game& game) {
+  ForEachMember(game, [&](int, Character& c) {
+    c.MazeFloor = game.Floor;
+    c.MazeX = game.PosX;
+    c.MazeY = game.PosY;
+    c.BattleAC = c.AC;
+  });
+  game.Party.fill(0);
+  game.PartyCount = 0;
+  game.Floor = 0;
+  game.BattleState = 0;
+  // Town has no current party; those left keep their own number, so that a
+  // rescue or a resume finds them as one party.
+  game.CurrentPartyNo = 0;
+  return BringPartyToTown(game);
+}
+
 void PartyWiped(Game& game, Ui& ui) {
   bool ending = false;
-  ChangeAndSave(game, ui, [&] {
-    ForEachMember(game, [&](int, Character& c) {
-      c.MazeFloor = game.Floor;
-      c.MazeX = game.PosX;
-      c.MazeY = game.PosY;
-      c.BattleAC = c.AC;
-    });
-    game.Party.fill(0);
-    game.PartyCount = 0;
-    game.Floor = 0;
-    game.BattleState = 0;
-    // Town has no current party; the fallen keep their own number, so that a
-    // rescue can find them as one party.
-    game.CurrentPartyNo = 0;
-    ending = BringPartyToTown(game);
-  });
+  ChangeAndSave(game, ui, [&] { ending = LeavePartyStanding(game); });
   ui.PlayScene(kSceneWiped);
   Say(ui, StringText(1060));
   ShowTownReturn(ui, ending);

@@ -234,19 +234,7 @@ void SearchForCharacters(Game& game, Ui& ui) {
 
 void SuspendAdventure(Game& game, Ui& ui) {
   bool ending = false;
-  ChangeAndSave(game, ui, [&] {
-    ForEachMember(game, [&](int, Character& c) {
-      c.MazeX = game.PosX;
-      c.MazeY = game.PosY;
-      c.MazeFloor = game.Floor;
-      c.BattleAC = c.AC;
-    });
-    game.Party.fill(0);
-    game.PartyCount = 0;
-    game.Floor = 0;
-    game.CurrentPartyNo = 0;
-    ending = BringPartyToTown(game);
-  });
+  ChangeAndSave(game, ui, [&] { ending = LeavePartyStanding(game); });
   ShowTownReturn(ui, ending);
 }
 
