@@ -7,6 +7,7 @@
 
 #include "core/dice.h"
 #include "core/records.h"
+#include "core/scenes.h"
 
 namespace quorvath {
 
@@ -63,14 +64,20 @@ struct MasterTables {
   Integer& WallsAt(int floor, int x, int y) { return MazeWalls.at(floor + 16 * y + 320 * x); }
   Integer& DoorsAt(int floor, int x, int y) { return MazeDoors.at(floor + 16 * y + 320 * x); }
   Integer& CellFlagsAt(int floor, int x, int y) { return MazeCellFlags.at(floor + 16 * x + 320 * y); }
+  const Integer& Encounter(int row, int column) const {
+    return EncounterTable.at(row + kEncounterRows * column);
+  }
+  const Integer& WallsAt(int floor, int x, int y) const { return MazeWalls.at(floor + 16 * y + 320 * x); }
+  const Integer& DoorsAt(int floor, int x, int y) const { return MazeDoors.at(floor + 16 * y + 320 * x); }
+  const Integer& CellFlagsAt(int floor, int x, int y) const {
+    return MazeCellFlags.at(floor + 16 * x + 320 * y);
+  }
 };
 
-// The whole state of one run: every table, every global, the dice. Rule code
-// changes it in place; there is no other mutable state.
-struct Game : PlayerTables, MasterTables {
-  // Where QEL1.DAT, QEL2.DAT and QEL.ini live.
-  std::filesystem::path DataDir;
-
+// The state of play outside the tables: the party, where it stands, what is
+// going on. Everything here, with the player tables, is what a rule may
+// change, and what a failed save puts back.
+struct PlayState {
   Integer PartyCount = 0;
   std::array<Integer, 7> Party{};  // positions 1..6: roster index of each member
   Integer CurrentPartyNo = 0;
@@ -104,13 +111,21 @@ struct Game : PlayerTables, MasterTables {
   Integer FloorEncounterCount = 0;
   // The tune while walking (10, or 11 on the deep floors) and the tune of the
   // next battle (12 random, 13..15 set by the event that starts it).
-  Integer MazeMusicScene = 10;
-  Integer BattleMusicScene = 12;
+  Integer MazeMusicScene = kSceneMaze1;
+  Integer BattleMusicScene = kSceneBattle;
   // The monster group of an event battle; 0 while the battle is random.
   Integer FixedEncounter = 0;
   // 0 walking, 1 battle commands, 2 the round, 3 an open chest: the maze keys
   // only work at 0.
   Integer BattleState = 0;
+};
+
+// The whole state of one run: every table, every global, the dice. Rule code
+// changes it in place; there is no other mutable state.
+struct Game : PlayerTables, MasterTables, PlayState {
+  // Where QEL1.DAT, QEL2.DAT and QEL.ini live.
+  std::filesystem::path DataDir;
+
   // What a step hands on once the stairs have had their say. Left empty they
   // do nothing: the square events fill SquareEvent (returning the monster
   // group of an event battle, or 0), the battle fills StartEncounter (group 0
@@ -122,6 +137,7 @@ struct Game : PlayerTables, MasterTables {
 
   Long Roll(int n, int s, int b) { return dice.Roll(n, s, b); }
   Character& Member(int position) { return Roster.at(Party.at(position)); }
+  const Character& Member(int position) const { return Roster.at(Party.at(position)); }
 };
 
 }  // namespace quorvath

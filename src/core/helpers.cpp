@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "core/classes.h"
+
 namespace quorvath {
 namespace {
 
@@ -48,21 +50,9 @@ constexpr std::array<std::array<Long, 12>, 22> kExpTable{{
 }  // namespace
 
 int HitDieSize(const Character& c) {
-  const int v = c.Vitality;
-  switch (c.Class) {
-    case 1:
-    case 2048: return v + 3;
-    case 2:
-    case 16: return static_cast<int>(v / 1.5);
-    case 8:
-    case 1024:
-    case 16384: return v;
-    case 32:
-    case 64:
-    case 4096:
-    case 8192: return v + 1;
-    default: return v + 2;
-  }
+  const ClassInfo* row = FindClass(c.Class);
+  if (row == nullptr) return c.Vitality + 2;
+  return c.Vitality * row->dieTimes / row->dieOver + row->dieAdd;
 }
 
 Long HitPointsForRoll(Game& game, Long r) {
@@ -148,21 +138,8 @@ std::string ClassAbbrev(int alignment, int classBit) {
     case 4: out = "Ｃ－"; break;
     default: break;
   }
-  switch (classBit) {
-    case 1: return out + "Ｆｉｇ";
-    case 2: return out + "Ｗｉｚ";
-    case 4: return out + "Ｃｌｅ";
-    case 8: return out + "Ｔｈｉ";
-    case 16: return out + "Ｓａｇ";
-    case 32: return out + "Ｂａｒ";
-    case 128: return out + "Ｖａｌ";
-    case 256: return out + "Ｓａｍ";
-    case 512: return out + "Ｌｏｒ";
-    case 1024: return out + "Ｎｉｎ";
-    case 8192: return out + "Ｙｉｎ";
-    case 16384: return out + "Ｋｕｎ";
-    default: return out;
-  }
+  const ClassInfo* row = FindClass(classBit);
+  return row != nullptr ? out + row->abbrev : out;
 }
 
 std::string KindWord(int kind) {
@@ -221,6 +198,15 @@ void CompactItems(Game& game) {
     c.ItemId[next] = 0;
     c.ItemState[next] = 0;
   }
+}
+
+std::vector<int> MemberIndices(const Game& game) {
+  std::vector<int> members;
+  for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
+    const int k = game.Party[static_cast<std::size_t>(i)];
+    if (k >= 1 && k < kRosterSize) members.push_back(k);
+  }
+  return members;
 }
 
 void GatherParty(Game& game) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/game.h"
 
@@ -45,5 +46,22 @@ void CompactItems(Game& game);
 // standing on Floor) into Party and PartyCount, members who can act first,
 // and numbers their PartySlot 1, 2, ... in that order.
 void GatherParty(Game& game);
+
+// The roster index of each party member, in party order. A position past
+// six, or one naming no roster slot, is passed over: a damaged party never
+// reaches the blank template in slot 0.
+std::vector<int> MemberIndices(const Game& game);
+
+// Calls f(position, member) for each party member, as MemberIndices lists
+// them. The list is taken before the first call, so `f` may change the
+// party's order.
+template <class F>
+void ForEachMember(Game& game, F&& f) {
+  int position = 0;
+  for (const int k : MemberIndices(game)) {
+    ++position;
+    f(position, game.Roster[static_cast<std::size_t>(k)]);
+  }
+}
 
 }  // namespace quorvath

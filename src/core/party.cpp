@@ -1,7 +1,12 @@
 #include "core/party.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/data_files.h"
 #include "core/helpers.h"
+#include "core/save_point.h"
+#include "core/scenes.h"
 #include "core/string_table.h"
 #include "core/text.h"
 
@@ -124,38 +129,62 @@ bool PartyCarries(const Game& game, int item) {
   return false;
 }
 
-void ReturnToTown(Game& game, Ui& ui) {
+void GatherGoldInto(Game& game, int rosterIndex) {
+  if (rosterIndex < 1 || rosterIndex >= kRosterSize) return;
+  Character& taker = game.Roster[static_cast<std::size_t>(rosterIndex)];
+  std::vector<int> seen{rosterIndex};
+  for (const int k : MemberIndices(game)) {
+    // A damaged party may name one character twice; its purse is emptied once.
+    if (std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
+    seen.push_back(k);
+    Character& other = game.Roster[static_cast<std::size_t>(k)];
+    const long long room = static_cast<long long>(INT32_MAX) - taker.Gold;
+    const long long moved = std::clamp<long long>(other.Gold, 0, std::max<long long>(room, 0));
+    taker.Gold = static_cast<Long>(taker.Gold + moved);
+    other.Gold = static_cast<Long>(other.Gold - moved);
+  }
+}
+
+bool BringPartyToTown(Game& game) {
   game.PartyEffects = 0;
-  for (int i = 1; i <= game.PartyCount; ++i) {
-    Character& c = game.Member(i);
+  ForEachMember(game, [](int, Character& c) {
     c.MazeFloor = -1;
     c.MazeY = 0;
     c.MazeX = 0;
-  }
-  for (int i = 1; i <= game.PartyCount; ++i) {
-    Character& c = game.Member(i);
+  });
+  ForEachMember(game, [&game](int, Character& c) {
     if ((c.Status & kStatusLost) != 0) {
       c = game.Roster[0];
-      continue;
+      return;
     }
     c.Status = static_cast<Integer>(c.Status & ~(kStatusPoisoned | kStatusAfraid));
     if ((c.Status & kStatusDisabled) != 0) c.MazeFloor = 0;
     c.BattleAC = c.AC;
-  }
-  SaveGameData(game);
+  });
   game.Floor = -1;
-  // The members still standing are picked up again by the refresh below; an
-  // erased slot's party position must not keep pointing at it.
-  RefreshParty(game, ui);
-  if (PartyCarries(game, 60) || PartyCarries(game, 61)) {
-    TakeFromParty(game, 60);
-    TakeFromParty(game, 61);
+  // The members still standing are picked up again here; an erased slot's
+  // party position must not keep pointing at it.
+  GatherParty(game);
+  if (!PartyCarries(game, 60) && !PartyCarries(game, 61)) return false;
+  TakeFromParty(game, 60);
+  TakeFromParty(game, 61);
+  ForEachMember(game, [](int, Character& c) { c.EventMarks |= 0x10; });
+  return true;
+}
+
+void ShowTownReturn(Ui& ui, bool ending) {
+  ui.PartyChanged();
+  if (ending) {
     for (int id = 3053; id <= 3064; ++id) Say(ui, StringText(id));
-    for (int i = 1; i <= game.PartyCount; ++i) game.Member(i).EventMarks |= 0x10;
-    SaveGameData(game);
   }
   ui.ShowPlace(Place::kCastleTown);
-  ui.PlayScene(2);
+  ui.PlayScene(kSceneCastleTown);
+}
+
+void ReturnToTown(Game& game, Ui& ui) {
+  bool ending = false;
+  ChangeAndSave(game, ui, [&] { ending = BringPartyToTown(game); });
+  ShowTownReturn(ui, ending);
 }
 
 }  // namespace quorvath
@@ -163,31 +192,34 @@ void ReturnToTown(Game& game, Ui& ui) {
 namespace quorvath {
 
 void LeaveGame(Game& game) {
-  for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
-    const int k = game.Party[static_cast<std::size_t>(i)];
-    if (k < 1 || k >= kRosterSize) continue;
-    Character& c = game.Roster[static_cast<std::size_t>(k)];
-    if (game.Floor < 1) {
-      c.MazeX = 0;
-      c.MazeY = 0;
-      c.MazeFloor = 0;
-      c.PartyNo = 0;
-    } else {
-      c.MazeX = game.PosX;
-      c.MazeY = game.PosY;
-      c.MazeFloor = game.Floor;
-      c.BattleAC = c.AC;
-      game.Party[static_cast<std::size_t>(i)] = 0;
+  // Saved last, and undone whole when the save fails: the player may then
+  // choose to play on, and must find the party exactly as it was.
+  ChangeAndSave(game, [&game] {
+    for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
+      const int k = game.Party[static_cast<std::size_t>(i)];
+      if (k < 1 || k >= kRosterSize) continue;
+      Character& c = game.Roster[static_cast<std::size_t>(k)];
+      if (game.Floor < 1) {
+        c.MazeX = 0;
+        c.MazeY = 0;
+        c.MazeFloor = 0;
+        c.PartyNo = 0;
+      } else {
+        c.MazeX = game.PosX;
+        c.MazeY = game.PosY;
+        c.MazeFloor = game.Floor;
+        c.BattleAC = c.AC;
+        game.Party[static_cast<std::size_t>(i)] = 0;
+      }
     }
-  }
-  for (int k = 1; k < kRosterSize; ++k) {
-    Character& c = game.Roster[static_cast<std::size_t>(k)];
-    if (c.MazeFloor == -1) {
-      c.MazeFloor = 0;
-      c.PartyNo = 0;
+    for (int k = 1; k < kRosterSize; ++k) {
+      Character& c = game.Roster[static_cast<std::size_t>(k)];
+      if (c.MazeFloor == -1) {
+        c.MazeFloor = 0;
+        c.PartyNo = 0;
+      }
     }
-  }
-  SaveGameData(game);
+  });
 }
 
 }  // namespace quorvath

@@ -41,10 +41,23 @@ int PickFromList(Ui& ui, const std::vector<std::string>& texts, const std::vecto
 // True when some party member carries item `item`.
 bool PartyCarries(const Game& game, int item);
 
+// Everyone's gold into the purse of party member `rosterIndex`. Nothing is
+// made or lost: a purse holds at most 2,147,483,647, and what would not fit
+// stays with its owner; a purse in debt (only a damaged file holds one)
+// gives nothing and keeps its debt, so the others' gold is never spent on it.
+void GatherGoldInto(Game& game, int rosterIndex);
+
 // Brings the party back to the castle town: effects end, the lost are erased,
 // the dead and the disabled stay in town outside the party, the game is saved,
-// and a party carrying both goal items sees the ending.
+// and a party carrying a goal item sees the ending. A failed save leaves the
+// game as it was and goes on to the caller.
 void ReturnToTown(Game& game, Ui& ui);
+
+// The two halves of the return, for rules that end in it: the change to the
+// game (true when the party brought a goal item home, which is now gone),
+// and what the player sees once it is saved.
+bool BringPartyToTown(Game& game);
+void ShowTownReturn(Ui& ui, bool ending);
 
 }  // namespace quorvath
 
@@ -52,7 +65,8 @@ namespace quorvath {
 
 // What closing the game does to the party before the last save: a party in
 // town breaks up; a party in the maze stays standing where it is, to be picked
-// up again from the edge of town. Then the player data is saved.
+// up again from the edge of town. Then the player data is saved; when that
+// fails the game is left as it was and the DataFileError goes on.
 void LeaveGame(Game& game);
 
 }  // namespace quorvath

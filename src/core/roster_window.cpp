@@ -3,6 +3,7 @@
 #include "core/cp932.h"
 #include "core/data_files.h"
 #include "core/helpers.h"
+#include "core/save_point.h"
 #include "core/text.h"
 
 namespace quorvath {
@@ -11,14 +12,6 @@ namespace {
 constexpr const char* kBackLine = "Ｒ）戻る";
 
 }  // namespace
-
-std::optional<std::string> NameRefusal(std::string_view name) {
-  if (CharCount(name) > kNameMaxChars) {
-    return "名前は" + FullWidthNumber(static_cast<long long>(kNameMaxChars)) + "文字までです";
-  }
-  if (!Utf8ToCp932(name)) return std::string("その名前には使えない文字が含まれています");
-  return std::nullopt;
-}
 
 std::string RosterLine(const Game& game, int index, int number) {
   const Character& c = game.Roster.at(static_cast<std::size_t>(index));
@@ -103,8 +96,7 @@ bool RosterWindow::Choose(std::size_t line) {
     case RosterMode::kFree: return true;
     case RosterMode::kDelete:
       if (!Ask(ui_, ch.Name.Utf8() + "を削除します　よいですか？", "キャラクターの削除")) return false;
-      ch = game_.Roster[0];
-      SaveGameData(game_);
+      ChangeAndSave(game_, ui_, [&] { ch = game_.Roster[0]; });
       return true;
     case RosterMode::kRename: {
       const std::string name =
@@ -114,14 +106,11 @@ bool RosterWindow::Choose(std::size_t line) {
         Say(ui_, *refusal);
         return false;
       }
-      for (int k = 1; k < kRosterSize; ++k) {
-        if (game_.Roster[static_cast<std::size_t>(k)].Name == name) {
-          Say(ui_, "同じ名前のキャラクターがいますよ");
-          return false;
-        }
+      if (RosterSlotNamed(game_, name) != 0) {
+        Say(ui_, "同じ名前のキャラクターがいますよ");
+        return false;
       }
-      ch.Name = name;
-      SaveGameData(game_);
+      ChangeAndSave(game_, ui_, [&] { ch.Name = name; });
       return true;
     }
     case RosterMode::kStatus: ui_.ShowStatus(0); return false;

@@ -5,27 +5,22 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/names.h"
 #include "core/ui.h"
 
 namespace quorvath {
 
 // What the roster window is opened for.
 enum class RosterMode {
-  kJoinParty = 1,   // add characters to the party, one after another
-  kFromMaze = 2,    // pick a party left in the maze
-  kView = 3,        // pick a character for the opener to show
-  kFree = 4,        // pick a character who is in town and in no party
+  kJoinParty = 1,  // add characters to the party, one after another
+  kFromMaze = 2,   // pick a party left in the maze
+  kView = 3,       // pick a character for the opener to show
+  kFree = 4,       // pick a character who is in town and in no party
   kDelete = 5,
   kRename = 6,
-  kStatus = 7,      // open the status sheet of the picked character
-  kMove = 10,       // move a character to another roster position
+  kStatus = 7,  // open the status sheet of the picked character
+  kMove = 10,   // move a character to another roster position
 };
-
-// Longest name the roster can show in its name column.
-inline constexpr std::size_t kNameMaxChars = 12;
-
-// Why a typed name cannot be a character's name, or nullopt when it can.
-std::optional<std::string> NameRefusal(std::string_view name);
 
 // One line of the roster list for roster index `index`, numbered `number`.
 std::string RosterLine(const Game& game, int index, int number);

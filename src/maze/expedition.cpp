@@ -4,21 +4,13 @@
 #include "core/helpers.h"
 #include "core/party.h"
 #include "core/roster_window.h"
+#include "core/save_point.h"
+#include "core/scenes.h"
 #include "core/string_table.h"
 #include "maze/maze.h"
 
 namespace quorvath {
 namespace {
-
-constexpr int kSceneWiped = 17;
-
-template <class F>
-void ForEachMember(Game& game, F&& f) {
-  for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
-    const int k = game.Party[static_cast<std::size_t>(i)];
-    if (k >= 1 && k < kRosterSize) f(i, game.Roster[static_cast<std::size_t>(k)]);
-  }
-}
 
 bool CarriedOutsideParty(const Game& game, int number, bool partyCounts) {
   for (int k = 1; k < kRosterSize; ++k) {
@@ -45,6 +37,26 @@ int NewPartyNumber(const Game& game) {
   return 1;
 }
 
+namespace {
+
+// The state side of stepping into the maze: the floor loaded, the party
+// gathered on it.
+void PrepareMaze(Game& game) {
+  LoadFloor(game);
+  game.BattleState = 0;
+  GatherParty(game);
+}
+
+// What the player sees once the step in is saved.
+void ShowMaze(Game& game, Ui& ui) {
+  ui.PartyChanged();
+  ui.ShowPlace(Place::kMaze);
+  ui.RedrawMaze();
+  ui.PlayScene(game.MazeMusicScene);
+}
+
+}  // namespace
+
 void DiveIntoMaze(Game& game, Ui& ui) {
   if (game.PartyCount < 1) {
     Say(ui, StringText(1063));
@@ -58,20 +70,23 @@ void DiveIntoMaze(Game& game, Ui& ui) {
     Say(ui, "そのパーティーは全滅しています");
     return;
   }
-  const auto number = static_cast<Integer>(NewPartyNumber(game));
-  game.PosX = game.PosY = game.PrevX = game.PrevY = 0;
-  game.Facing = 2;
-  game.Floor = 1;
-  game.CurrentPartyNo = number;
-  ForEachMember(game, [&](int i, Character& c) {
-    c.MazeX = 0;
-    c.MazeY = 0;
-    c.MazeFloor = 1;
-    c.PartySlot = static_cast<Integer>(i);
-    c.PartyNo = number;
+  ChangeAndSave(game, ui, [&] {
+    const auto number = static_cast<Integer>(NewPartyNumber(game));
+    game.PosX = game.PosY = game.PrevX = game.PrevY = 0;
+    game.Facing = 2;
+    game.Floor = 1;
+    game.CurrentPartyNo = number;
+    ForEachMember(game, [&](int i, Character& c) {
+      c.MazeX = 0;
+      c.MazeY = 0;
+      c.MazeFloor = 1;
+      c.PartySlot = static_cast<Integer>(i);
+      c.PartyNo = number;
+    });
+    game.MazeMusicScene = kSceneMaze1;
+    PrepareMaze(game);
   });
-  game.MazeMusicScene = 10;
-  EnterMaze(game, ui);
+  ShowMaze(game, ui);
 }
 
 void ResumeAdventure(Game& game, Ui& ui) {
@@ -80,41 +95,37 @@ void ResumeAdventure(Game& game, Ui& ui) {
     RefreshParty(game, ui);
     return;
   }
-  ForEachMember(game, [](int, Character& c) {
-    c.MazeFloor = 0;
-    c.PartyNo = 0;
-    c.MazeX = 0;
-    c.MazeY = 0;
+  ChangeAndSave(game, ui, [&] {
+    ForEachMember(game, [](int, Character& c) {
+      c.MazeFloor = 0;
+      c.PartyNo = 0;
+      c.MazeX = 0;
+      c.MazeY = 0;
+    });
+    const Character& left = game.Roster[static_cast<std::size_t>(chosen)];
+    game.PosX = game.PrevX = left.MazeX;
+    game.PosY = game.PrevY = left.MazeY;
+    game.Floor = left.MazeFloor;
+    game.Facing = 0;
+    game.CurrentPartyNo = left.PartyNo;
+    GatherParty(game);
+    ForEachMember(game, [&](int, Character& c) {
+      c.MazeFloor = game.Floor;
+      c.PartyNo = game.CurrentPartyNo;
+      c.MazeX = game.PosX;
+      c.MazeY = game.PosY;
+    });
+    PrepareMaze(game);
   });
-  const Character& left = game.Roster[static_cast<std::size_t>(chosen)];
-  game.PosX = game.PrevX = left.MazeX;
-  game.PosY = game.PrevY = left.MazeY;
-  game.Floor = left.MazeFloor;
-  game.Facing = 0;
-  game.CurrentPartyNo = left.PartyNo;
-  GatherParty(game);
-  ForEachMember(game, [&](int, Character& c) {
-    c.MazeFloor = game.Floor;
-    c.PartyNo = game.CurrentPartyNo;
-    c.MazeX = game.PosX;
-    c.MazeY = game.PosY;
-  });
-  EnterMaze(game, ui);
+  ShowMaze(game, ui);
 }
 
 void EnterMaze(Game& game, Ui& ui) {
-  LoadFloor(game);
-  game.BattleState = 0;
-  RefreshParty(game, ui);
-  ui.ShowPlace(Place::kMaze);
-  ui.RedrawMaze();
-  ui.PlayScene(game.MazeMusicScene);
-  // Saved last: should the disk refuse, the party is already below and the
-  // next save (Ctrl, or the next change) still has everything.
-  SaveGameData(game);
+  ChangeAndSave(game, ui, [&] { PrepareMaze(game); });
+  ShowMaze(game, ui);
 }
 
-void PartyWiped(Game& game, Ui& ui) {
+bool LeavePartyStanding(Game& game) {
   ForEachMember(game, [&](int, Character& c) {
     c.MazeFloor = game.Floor;
     c.MazeX = game.PosX;
@@ -123,15 +134,20 @@ void PartyWiped(Game& game, Ui& ui) {
   });
   game.Party.fill(0);
   game.PartyCount = 0;
-  SaveGameData(game);
-  ui.PlayScene(kSceneWiped);
-  Say(ui, StringText(1060));
   game.Floor = 0;
   game.BattleState = 0;
-  // Town has no current party; the fallen keep their own number, so that a
-  // rescue can find them as one party.
+  // Town has no current party; those left keep their own number, so that a
+  // rescue or a resume finds them as one party.
   game.CurrentPartyNo = 0;
-  ReturnToTown(game, ui);
+  return BringPartyToTown(game);
+}
+
+void PartyWiped(Game& game, Ui& ui) {
+  bool ending = false;
+  ChangeAndSave(game, ui, [&] { ending = LeavePartyStanding(game); });
+  ui.PlayScene(kSceneWiped);
+  Say(ui, StringText(1060));
+  ShowTownReturn(ui, ending);
 }
 
 }  // namespace quorvath

@@ -20,6 +20,12 @@ void ResumeAdventure(Game& game, Ui& ui);
 // saved.
 void EnterMaze(Game& game, Ui& ui);
 
+// The state side of a party leaving the maze without its members: each stays
+// on the party's square (to be resumed or found again) and the player goes
+// back to town. True when a goal item came home with it (see
+// BringPartyToTown). The caller saves.
+bool LeavePartyStanding(Game& game);
+
 // The end of a party that can no longer stand: the bodies stay where the
 // party was, to be found again, and the player goes back to town.
 void PartyWiped(Game& game, Ui& ui);

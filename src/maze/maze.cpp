@@ -5,6 +5,8 @@
 #include "core/data_files.h"
 #include "core/helpers.h"
 #include "core/party.h"
+#include "core/save_point.h"
+#include "core/scenes.h"
 #include "core/string_table.h"
 #include "core/text.h"
 #include "maze/expedition.h"
@@ -19,7 +21,6 @@ constexpr int kDeepestFloor = 15;
 constexpr int kMaxFloorEncounters = 350;
 // Lost, ashes or dead: poison and regeneration pass them by.
 constexpr Integer kBeyondHealing = 0x620;
-constexpr int kSceneCamp = 18;
 
 // Entry (x, y) of the working copies; entry (floor, x, y) of the master
 // layers, walls and doors by y before x, the cell flags by x before y.
@@ -36,16 +37,6 @@ std::size_t FlagsIndex(int floor, int x, int y) {
 }
 
 int Facing4(const Game& game) { return ((game.Facing % 4) + 4) % 4; }
-
-// The roster indices of the party, in party order; empty positions left out.
-std::vector<int> MemberIndices(const Game& game) {
-  std::vector<int> members;
-  for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
-    const int k = game.Party[static_cast<std::size_t>(i)];
-    if (k >= 1 && k < kRosterSize) members.push_back(k);
-  }
-  return members;
-}
 
 int PositionOf(const Game& game, int rosterIndex) {
   for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
@@ -152,7 +143,7 @@ void PartyMove(Game& game, Ui& ui, int move) {
   // One chance in fifty, on every step and every turn.
   if (game.Roll(1, 50, -1) == 10) {
     game.FixedEncounter = 0;
-    game.BattleMusicScene = 12;
+    game.BattleMusicScene = kSceneBattle;
     if (game.BattleState == 0 && game.Floor > 0 && game.StartEncounter) game.StartEncounter(game, ui, 0);
   } else if (IsPartyDown(game, game.CurrentPartyNo)) {
     PartyWiped(game, ui);
@@ -242,18 +233,9 @@ void SearchForCharacters(Game& game, Ui& ui) {
 }
 
 void SuspendAdventure(Game& game, Ui& ui) {
-  for (const int k : MemberIndices(game)) {
-    Character& c = game.Roster[static_cast<std::size_t>(k)];
-    c.MazeX = game.PosX;
-    c.MazeY = game.PosY;
-    c.MazeFloor = game.Floor;
-    c.BattleAC = c.AC;
-  }
-  game.Party.fill(0);
-  game.PartyCount = 0;
-  game.Floor = 0;
-  game.CurrentPartyNo = 0;
-  ReturnToTown(game, ui);
+  bool ending = false;
+  ChangeAndSave(game, ui, [&] { ending = LeavePartyStanding(game); });
+  ShowTownReturn(ui, ending);
 }
 
 bool CheckInRock(Game& game, Ui& ui) {
@@ -261,30 +243,31 @@ bool CheckInRock(Game& game, Ui& ui) {
   const bool solid = !offFloor && (FloorDoorsAt(game, game.PosX, game.PosY) & kAllSides) == 0 &&
                      FloorWallsAt(game, game.PosX, game.PosY) == kAllSides;
   if (offFloor || solid || game.Floor > kDeepestFloor) {
-    // Whoever materialises inside the rock is gone for good.
-    for (const int k : MemberIndices(game)) game.Roster[static_cast<std::size_t>(k)] = game.Roster[0];
-    game.Party.fill(0);
-    game.PartyCount = 0;
-    SaveGameData(game);
+    ChangeAndSave(game, ui, [&] {
+      // Whoever materialises inside the rock is gone for good.
+      for (const int k : MemberIndices(game)) game.Roster[static_cast<std::size_t>(k)] = game.Roster[0];
+      game.Party.fill(0);
+      game.PartyCount = 0;
+    });
     Say(ui, "石の中にいる\n");
     return true;
   }
   if (game.Floor > 0) return false;
   // Above ground: in mid-air (the fall kills) or in the castle moat (the
   // cold does).
-  for (const int k : MemberIndices(game)) {
-    Character& c = game.Roster[static_cast<std::size_t>(k)];
-    c.Status = kStatusDead;
-    c.MazeFloor = 0;
-    c.MazeX = 0;
-    c.MazeY = 0;
-    c.BattleAC = c.AC;
-  }
-  // Nobody is left standing in the party; without this the wipe that follows
-  // would write the party's square into the empty slots' template.
-  game.Party.fill(0);
-  game.PartyCount = 0;
-  SaveGameData(game);
+  ChangeAndSave(game, ui, [&] {
+    ForEachMember(game, [](int, Character& c) {
+      c.Status = kStatusDead;
+      c.MazeFloor = 0;
+      c.MazeX = 0;
+      c.MazeY = 0;
+      c.BattleAC = c.AC;
+    });
+    // Nobody is left standing in the party; without this the wipe that
+    // follows would write the party's square into the empty slots' template.
+    game.Party.fill(0);
+    game.PartyCount = 0;
+  });
   Say(ui, game.Floor < 0 ? StringText(3015) : StringText(3016));
   return true;
 }

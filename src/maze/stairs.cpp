@@ -62,14 +62,11 @@ void PlaceParty(Game& game, int floor, int x, int y) {
   game.PrevX = static_cast<Integer>(x);
   game.PrevY = static_cast<Integer>(y);
   game.Floor = static_cast<Integer>(floor);
-  for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
-    const int k = game.Party[static_cast<std::size_t>(i)];
-    if (k < 1 || k >= kRosterSize) continue;
-    Character& c = game.Roster[static_cast<std::size_t>(k)];
+  ForEachMember(game, [&](int, Character& c) {
     c.MazeFloor = static_cast<Integer>(floor);
     c.MazeX = static_cast<Integer>(x);
     c.MazeY = static_cast<Integer>(y);
-  }
+  });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/ini.h"
+#include "core/scenes.h"
 #include "sound/music_player.h"
 
 namespace quorvath {
@@ -15,11 +16,6 @@ namespace quorvath {
 inline constexpr int kSceneCount = 51;
 inline constexpr int kFirstSettingsScene = 1;
 inline constexpr int kLastSettingsScene = 19;
-
-// Scene numbers the rules ask for by name.
-inline constexpr int kSceneTitle = 1;
-inline constexpr int kSceneMaze1 = 10;
-inline constexpr int kSceneMaze2 = 11;
 
 // Every screen's background tune: the scene music table and the tune now
 // playing.

@@ -4,7 +4,9 @@
 #include <array>
 #include <limits>
 
+#include "core/classes.h"
 #include "core/helpers.h"
+#include "core/saturating.h"
 
 namespace quorvath {
 namespace {
@@ -14,15 +16,6 @@ bool ValidItem(int id) { return id >= 1 && id < kItemCount; }
 bool ValidSlot(int slot) { return slot >= 1 && slot <= 12; }
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
-Integer SaturatedInteger(long long v) {
-  return static_cast<Integer>(
-      std::clamp<long long>(v, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
-}
-Long SaturatedLong(long long v) {
-  return static_cast<Long>(
-      std::clamp<long long>(v, std::numeric_limits<Long>::min(), std::numeric_limits<Long>::max()));
-}
 
 // What a character's race and class give with nothing worn.
 void SetNakedValues(Character& c) {
@@ -64,14 +57,13 @@ void SetNakedValues(Character& c) {
       break;
     default: break;
   }
-  if (c.Class == 256) c.Resist[12] = 100;
-  if (c.Class == 1024) c.NinjaFlag = -1;
+  ApplyClassGifts(c);
 }
 
 // Adds what a worn item gives to the wearer.
 void AddItemValues(Character& c, const Item& item) {
-  c.AC = SaturatedLong(static_cast<long long>(c.AC) + item.ItemAC);
-  c.Regen = SaturatedInteger(static_cast<long long>(c.Regen) + item.ItemRegen);
+  c.AC = SaturatingAdd(c.AC, item.ItemAC);
+  c.Regen = SaturatingAdd(c.Regen, item.ItemRegen);
   for (std::size_t e = 1; e <= 24; ++e) c.Resist[e] = std::max(c.Resist[e], item.ItemResist[e]);
   c.AbilityMask1 |= item.ItemAbility1;
   c.AbilityMask2 |= item.ItemAbility2;
@@ -184,14 +176,11 @@ bool ApplyHiddenPower(Game& game, int rosterIndex, int power) {
       if (c.Age >= 16) --c.Age;
       return false;
     case 8:
-      for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
-        const int k = game.Party[At(i)];
-        if (!ValidCharacter(k)) continue;
-        Character& m = game.Roster[At(k)];
+      ForEachMember(game, [](int, Character& m) {
         if ((m.Status & kStatusOutOfAction) == 0) m.HP = m.MaxHP;
-      }
+      });
       return false;
-    case 9: c.MaxHP = SaturatedLong(static_cast<long long>(c.MaxHP) + game.Roll(1, 5, 0)); return false;
+    case 9: c.MaxHP = SaturatingAdd(c.MaxHP, game.Roll(1, 5, 0)); return false;
     case 10:
       BecomeRace(c, 256, 100);
       c.Resist[8] = 100;

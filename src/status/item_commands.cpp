@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/helpers.h"
+#include "core/party.h"
 #include "status/equipment.h"
 
 namespace quorvath {
@@ -42,11 +43,6 @@ std::string FromCharacter(const std::string& text, int n) {
     while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
   }
   return text.substr(i);
-}
-
-Long ClampToLong(long long v) {
-  return static_cast<Long>(
-      std::clamp<long long>(v, std::numeric_limits<Long>::min(), std::numeric_limits<Long>::max()));
 }
 
 }  // namespace
@@ -122,25 +118,7 @@ std::optional<std::string> DropItem(Game& game, Ui& ui, int rosterIndex, int slo
 
 void CollectGold(Game& game, Ui& ui, int rosterIndex) {
   if (!ValidCharacter(rosterIndex)) return;
-  Character& taker = game.Roster[At(rosterIndex)];
-  // Everyone's gold goes into one purse. A purse holds only so much; what
-  // would not fit stays with the others rather than vanishing.
-  std::vector<Character*> others;
-  long long pool = taker.Gold;
-  for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {
-    const int k = game.Party[At(i)];
-    if (!ValidCharacter(k) || k == rosterIndex) continue;
-    Character& m = game.Roster[At(k)];
-    if (std::find(others.begin(), others.end(), &m) != others.end()) continue;
-    others.push_back(&m);
-    pool += m.Gold;
-  }
-  taker.Gold = ClampToLong(pool);
-  pool -= taker.Gold;
-  for (Character* m : others) {
-    m->Gold = ClampToLong(pool);
-    pool -= m->Gold;
-  }
+  GatherGoldInto(game, rosterIndex);
   Say(ui, "お金を集めました", "お金を集める");
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/classes.h"
 #include "core/data_files.h"
 #include "core/party.h"
 #include "core/string_table.h"
@@ -37,8 +38,9 @@ std::vector<ListLine> StatusCommands(const Game& game, int rosterIndex, int cont
       }
     }
     const bool steady = (c.Status & kCannotIdentify) == 0;
-    if ((c.Class == 16 || c.Class == 8192) && steady) Add(lines, kCommandIdentify);
-    if (c.Class == 16 && steady) Add(lines, kCommandAppraise);
+    const ClassInfo* row = FindClass(c.Class);
+    if (row != nullptr && row->mayIdentify && steady) Add(lines, kCommandIdentify);
+    if (row != nullptr && row->mayAppraise && steady) Add(lines, kCommandAppraise);
     Add(lines, kCommandNext);
     Add(lines, kCommandPrevious);
   }
@@ -65,7 +67,8 @@ int CommandForLetter(int key) {
   }
 }
 
-StatusScreen::StatusScreen(Game& game, Ui& ui, int context) : game_(game), ui_(ui), context_(context) {}
+StatusScreen::StatusScreen(Game& game, Ui& ui, int context)
+    : game_(game), ui_(ui), context_(context), saved_(std::make_unique<SavePoint>(game)) {}
 
 StatusSheet StatusScreen::Sheet() { return DrawSheet(game_, game_.CurChar); }
 
@@ -268,6 +271,9 @@ void StatusScreen::Leave() {
   Save();
 }
 
-void StatusScreen::Save() { SaveGameData(game_); }
+void StatusScreen::Save() {
+  SaveOrUndo(game_, ui_, *saved_);
+  saved_ = std::make_unique<SavePoint>(game_);
+}
 
 }  // namespace quorvath

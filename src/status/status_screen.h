@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/game.h"
+#include "core/save_point.h"
 #include "core/ui.h"
 #include "status/equipment.h"
 #include "status/item_commands.h"
@@ -117,6 +119,9 @@ class StatusScreen {
   std::string panelTitle_;
   std::string panelText_;
   int itemHighlight_ = -1;
+  // The game as last saved (or as the screen opened): a failed save goes
+  // back to it, so the player never plays on over changes the file lacks.
+  std::unique_ptr<SavePoint> saved_;
 };
 
 }  // namespace quorvath

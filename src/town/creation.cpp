@@ -4,13 +4,11 @@
 
 #include "core/data_files.h"
 #include "core/roster_window.h"
+#include "core/save_point.h"
 #include "core/string_table.h"
 
 namespace quorvath {
 namespace {
-
-// A class open to every alignment or both sexes.
-constexpr int kAny = -1;
 
 struct RaceRow {
   int code;
@@ -35,29 +33,6 @@ constexpr std::array<RaceRow, 10> kRaces{{
 // The races offered at creation: every row but the artificial human.
 constexpr std::size_t kOfferedRaces = 9;
 
-struct ClassRule {
-  int code;
-  Attributes minimum;
-  int alignments;
-  int sexes;
-};
-
-// In the order the class lists show them.
-constexpr std::array<ClassRule, 12> kClassRules{{
-    {1, {12, 0, 0, 0, 0, 0}, kAny, kAny},
-    {2, {0, 12, 0, 0, 0, 0}, kAny, kAny},
-    {4, {0, 0, 12, 0, 0, 0}, 1 | 4, kAny},
-    {8, {0, 0, 0, 0, 12, 0}, 2 | 4, kAny},
-    {16, {0, 12, 12, 0, 0, 0}, 1 | 4, kAny},
-    {128, {11, 0, 12, 11, 12, 0}, 2, 2},
-    {256, {14, 12, 0, 14, 12, 0}, 1 | 2, kAny},
-    {512, {15, 11, 15, 12, 13, 13}, 1, kAny},
-    {1024, {15, 15, 15, 15, 15, 15}, 4, kAny},
-    {32, {0, 12, 0, 0, 12, 10}, 1 | 2, kAny},
-    {8192, {0, 0, 12, 0, 12, 10}, 2 | 4, kAny},
-    {16384, {16, 0, 0, 0, 16, 0}, 1 | 4, kAny},
-}};
-
 const RaceRow* FindRace(int race) {
   for (const RaceRow& row : kRaces) {
     if (row.code == race) return &row;
@@ -68,25 +43,16 @@ const RaceRow* FindRace(int race) {
 bool Matches(int value, int allowed) {
   // "Any" takes even a code no list offers: such a character keeps the
   // classes that ask nothing of it.
-  return allowed == kAny || (value & allowed) != 0;
+  return allowed == kAnyCode || (value & allowed) != 0;
 }
 
 }  // namespace
 
 Long StartingHitPoints(Game& game, int classCode, int vitality) {
-  switch (classCode) {
-    case 2:
-    case 16:
-    case 64: return game.Roll(1, vitality / 2, 1);
-    case 8:
-    case 32:
-    case 1024:
-    case 8192: return game.Roll(1, vitality, 1);
-    case 256:
-    case 2048:
-    case 16384: return game.Roll(1, vitality, 10);
-    default: return game.Roll(1, vitality, 5);
-  }
+  const ClassInfo* row = FindClass(classCode);
+  const int over = row != nullptr ? row->startOver : 1;
+  const int bonus = row != nullptr ? row->startBonus : 5;
+  return game.Roll(1, vitality / over, bonus);
 }
 
 Attributes AttributesOf(const Character& c) { return {c.Str, c.IQ, c.Piety, c.Vitality, c.Agility, c.Luck}; }
@@ -143,27 +109,9 @@ void SetRaceValues(Character& c) {
   }
 }
 
-std::string ClassName(int classCode) {
-  switch (classCode) {
-    case 1: return StringText(1100);
-    case 2: return StringText(1101);
-    case 4: return StringText(1102);
-    case 8: return StringText(1103);
-    case 128: return StringText(1104);
-    case 16: return StringText(1105);
-    case 256: return StringText(1106);
-    case 512: return StringText(1107);
-    case 1024: return StringText(1108);
-    case 32: return StringText(3017);
-    case 8192: return StringText(3018);
-    case 16384: return StringText(3019);
-    default: return "";
-  }
-}
-
 bool ClassAdmits(int classCode, const Attributes& values, int alignment, int sex) {
-  for (const ClassRule& rule : kClassRules) {
-    if (rule.code != classCode) continue;
+  for (const ClassInfo& rule : ClassTable()) {
+    if (rule.code != classCode || !rule.offered) continue;
     for (int i = 0; i < kAttributeCount; ++i) {
       if (values[static_cast<std::size_t>(i)] < rule.minimum[static_cast<std::size_t>(i)]) return false;
     }
@@ -174,7 +122,7 @@ bool ClassAdmits(int classCode, const Attributes& values, int alignment, int sex
 
 std::vector<ListLine> AdmittedClasses(const Attributes& values, int alignment, int sex) {
   std::vector<ListLine> lines;
-  for (const ClassRule& rule : kClassRules) {
+  for (const ClassInfo& rule : ClassTable()) {
     if (ClassAdmits(rule.code, values, alignment, sex)) lines.push_back({ClassName(rule.code), rule.code});
   }
   return lines;
@@ -215,17 +163,12 @@ bool Creation::AskName() {
     Say(ui_, *refusal);
     return false;
   }
-  // Compared as the roster would store it, so a look-alike character that the
-  // data file folds into another cannot make a second character of one name.
-  const DataString stored(typed);
-  for (int k = 1; k < kRosterSize; ++k) {
-    if (game_.Roster[static_cast<std::size_t>(k)].Name == stored) {
-      game_.CurChar = static_cast<Integer>(k);
-      ui_.ShowStatus(1);
-      return false;
-    }
+  if (const int k = RosterSlotNamed(game_, typed); k != 0) {
+    game_.CurChar = static_cast<Integer>(k);
+    ui_.ShowStatus(1);
+    return false;
   }
-  name_ = stored.Utf8();
+  name_ = DataString(typed).Utf8();
   step_ = CreationStep::kRace;
   return true;
 }
@@ -361,19 +304,17 @@ void Creation::CreateRecord() {
   c.ItemId.fill(0);
   SetRaceValues(c);
   c.BattleAC = c.AC;
-  if (class_ == 256) c.Resist[12] = 100;
-  if (class_ == 1024) c.NinjaFlag = -1;
-  if (class_ == 2 || class_ == 16 || class_ == 4) {
-    const int list = class_ == 4 ? 1 : 0;
+  ApplyClassGifts(c);
+  if (const ClassInfo* row = FindClass(class_); row != nullptr && row->firstSpells != kNoSpellList) {
+    const int list = row->firstSpells;
     const int count = LearnFirstSpells(game_, c, list);
     // Both lists draw their first points from 知恵.
     const auto points = static_cast<Integer>(std::min<Long>(game_.Roll(1, c.IQ / 4, count), 4));
     c.Points(list, 1) = points;
     c.MaxPoints(list, 1) = points;
   }
-  game_.Roster[static_cast<std::size_t>(slot)] = std::move(c);
+  ChangeAndSave(game_, ui_, [&] { game_.Roster[static_cast<std::size_t>(slot)] = std::move(c); });
   created_ = slot;
-  SaveGameData(game_);
 }
 
 }  // namespace quorvath

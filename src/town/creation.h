@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/classes.h"
 #include "core/game.h"
 #include "core/ui.h"
 
 namespace quorvath {
 
-// The six attributes in the order the bonus screen lists them:
-// 0 力, 1 知恵, 2 信仰心, 3 生命力, 4 素早さ, 5 運.
-using Attributes = std::array<Integer, 6>;
-inline constexpr int kAttributeCount = 6;
 inline constexpr std::array<const char*, kAttributeCount> kAttributeNames{"力",     "知恵",   "信仰心",
                                                                           "生命力", "素早さ", "運"};
 // Points cannot raise an attribute past this.
@@ -32,10 +29,6 @@ Attributes WithSex(Attributes values, int sex);
 // Resist entries the race owns, nothing else. A value that is no race
 // leaves the character as it is.
 void SetRaceValues(Character& c);
-
-// The class's name as the lists show it ("戦士", ...); "" for a code that is
-// not one of the twelve classes.
-std::string ClassName(int classCode);
 
 // Whether the class takes a character with these attributes, alignment and
 // sex.

@@ -8,6 +8,9 @@
 #include "core/data_files.h"
 #include "core/helpers.h"
 #include "core/party.h"
+#include "core/saturating.h"
+#include "core/save_point.h"
+#include "core/scenes.h"
 #include "core/string_table.h"
 #include "core/text.h"
 #include "town/level_up.h"
@@ -50,12 +53,6 @@ constexpr std::array<Prize, 23> kVipPrizes{{
 }};
 constexpr Long kLastPrizeStays = 6000;
 
-template <class T>
-T AddClamped(T value, long long add) {
-  return static_cast<T>(
-      std::clamp<long long>(value + add, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
-}
-
 void GivePrize(Game& game, Ui& ui, int rosterIndex, int item) {
   Character& c = game.Roster.at(static_cast<std::size_t>(rosterIndex));
   Item& prize = game.Items.at(static_cast<std::size_t>(item));
@@ -63,7 +60,7 @@ void GivePrize(Game& game, Ui& ui, int rosterIndex, int item) {
   Say(ui, "おめでとうございます\nアナタは" + FullWidthNumber(game.GameVars[2]) +
               "回目の\nＶＩＰルームのお客様です");
   Say(ui, "景品にコレを差し上げましょう");
-  prize.Obtained = AddClamped(prize.Obtained, 1);
+  prize.Obtained = SaturatingAdd(prize.Obtained, 1);
   for (std::size_t slot = 1; slot <= 12; ++slot) {
     if (c.ItemId[slot] != 0) continue;
     c.ItemId[slot] = static_cast<Integer>(item);
@@ -73,12 +70,12 @@ void GivePrize(Game& game, Ui& ui, int rosterIndex, int item) {
   }
   Say(ui, "おや？持ち物がいっぱいですね？\nではトロメア商店に預けておきましょう");
   // Kept for the guest: even goods the shop never stocks go on its shelf.
-  prize.ShopStock = AddClamped<Integer>(std::max<Integer>(prize.ShopStock, 0), 1);
+  prize.ShopStock = SaturatingAdd<Integer>(std::max<Integer>(prize.ShopStock, 0), 1);
 }
 
 void CountVipStay(Game& game, Ui& ui, int rosterIndex) {
   Long& stays = game.GameVars[2];
-  stays = AddClamped(stays, 1);
+  stays = SaturatingAdd(stays, 1);
   for (const Prize& p : kVipPrizes) {
     if (p.stays != stays) continue;
     GivePrize(game, ui, rosterIndex, p.item);
@@ -126,10 +123,12 @@ InnOutcome StayAtInn(Game& game, Ui& ui, int room) {
   if (k < 1 || k >= kRosterSize) return InnOutcome::kClosed;
   Character& c = game.Roster[static_cast<std::size_t>(k)];
   const Room& r = kRooms[static_cast<std::size_t>(room)];
+  // The stay is saved once, at its end; a failed save undoes all of it.
+  const SavePoint before(game);
 
   if (room == 0) {
     Say(ui, c.Name.Utf8() + "は\n" + r.sleep, r.name);
-    c.AgeDays = AddClamped(c.AgeDays, 1);
+    c.AgeDays = SaturatingAdd(c.AgeDays, 1);
   } else {
     const std::string typed = ui.Message(r.name, StringText(3021), MessageMode::kInput, "");
     // The whole part decides "too few"; the rounded one (halves to even) is
@@ -147,9 +146,9 @@ InnOutcome StayAtInn(Game& game, Ui& ui, int room) {
       return InnOutcome::kClosed;
     }
     Say(ui, c.Name.Utf8() + "は\n" + r.sleep, r.name);
-    c.HP = AddClamped(c.HP, weeks * r.hpPerWeek);
-    c.Gold = AddClamped(c.Gold, -cost);
-    c.AgeDays = AddClamped(c.AgeDays, 7 * weeks);
+    c.HP = SaturatingAdd(c.HP, weeks * r.hpPerWeek);
+    c.Gold = SaturatingAdd(c.Gold, -cost);
+    c.AgeDays = SaturatingAdd(c.AgeDays, 7 * weeks);
     if (room == kVipRoom) CountVipStay(game, ui, k);
   }
 
@@ -159,19 +158,22 @@ InnOutcome StayAtInn(Game& game, Ui& ui, int room) {
     Say(ui, "どうやら私はここまでのようだ・・・");
     Say(ui, c.Name.Utf8() + "は\n静かに息を引き取った");
     c = game.Roster[0];
-    RefreshParty(game, ui);
+    GatherParty(game);
+    // Saved whether or not anyone is left: the death is not undone by a
+    // crash before the next save.
+    SaveOrUndo(game, ui, before);
+    ui.PartyChanged();
     if (game.PartyCount == 0) {
       ui.ShowPlace(Place::kCastleTown);
-      ui.PlayScene(2);
+      ui.PlayScene(kSceneCastleTown);
       return InnOutcome::kPartyGone;
     }
-    SaveGameData(game);
     return InnOutcome::kClosed;
   }
 
   if (c.AgeDays > 365) {
     Say(ui, "ハッピーバースデー\n＼(^o^)／\n" + c.Name.Utf8() + "は\n誕生日を迎えました");
-    c.Age = AddClamped(c.Age, c.AgeDays / 365);
+    c.Age = SaturatingAdd(c.Age, c.AgeDays / 365);
     c.AgeDays = static_cast<Integer>(c.AgeDays % 365);
   }
 
@@ -184,8 +186,9 @@ InnOutcome StayAtInn(Game& game, Ui& ui, int room) {
     LevelUp(game, ui, k);
   }
   Rest(c);
-  RefreshParty(game, ui);
-  SaveGameData(game);
+  GatherParty(game);
+  SaveOrUndo(game, ui, before);
+  ui.PartyChanged();
   return outcome;
 }
 

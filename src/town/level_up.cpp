@@ -6,14 +6,11 @@
 #include <string>
 
 #include "core/helpers.h"
+#include "core/saturating.h"
 #include "core/text.h"
 
 namespace quorvath {
 namespace {
-
-Long AddClamped(Long value, long long add) {
-  return static_cast<Long>(std::clamp<long long>(value + add, INT32_MIN, INT32_MAX));
-}
 
 // One attribute after a level: age wears it down, training builds it up.
 // The draw is u = (1d1000 - 1) / 1000, uniform in [0, 1) to three places.
@@ -83,13 +80,13 @@ Long LevelHitPoints(Game& game, const Character& c) {
 
 void LevelUp(Game& game, Ui& ui, int rosterIndex) {
   Character& c = game.Roster.at(static_cast<std::size_t>(rosterIndex));
-  c.Level = AddClamped(c.Level, 1);
+  c.Level = SaturatingAdd(c.Level, 1);
   c.MaxLevel = std::max(c.MaxLevel, c.Level);
 
   // A level regained after a drain brings back only a little.
   const Long gain = c.Level < c.MaxLevel ? game.Roll(1, 3, 0) : LevelHitPoints(game, c);
-  c.HP = AddClamped(c.HP, gain);
-  c.MaxHP = AddClamped(c.MaxHP, gain);
+  c.HP = SaturatingAdd(c.HP, gain);
+  c.MaxHP = SaturatingAdd(c.MaxHP, gain);
   Say(ui, c.Name.Utf8() + "はＬＶが上がった\n最大ＨＰが" + FullWidthNumber(gain) + "ポイントあがった",
       "ＬＶＵＰ");
 

@@ -7,6 +7,9 @@
 
 #include "core/data_files.h"
 #include "core/helpers.h"
+#include "core/party.h"
+#include "core/saturating.h"
+#include "core/save_point.h"
 #include "core/string_table.h"
 #include "core/text.h"
 
@@ -43,12 +46,6 @@ constexpr Integer kEquipped = 0xF;
 constexpr int kUnsellableKind = 11;
 
 int UpperKey(int key) { return key >= 'a' && key <= 'z' ? key - ('a' - 'A') : key; }
-
-template <class T>
-T AddClamped(T value, long long add) {
-  return static_cast<T>(
-      std::clamp<long long>(value + add, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
-}
 
 Character& Buyer(Game& game) { return game.Roster.at(static_cast<std::size_t>(game.CurChar)); }
 
@@ -205,12 +202,13 @@ bool BuyItem(Game& game, Ui& ui, int item, bool& lastOne) {
     Say(ui, "アイテムが一杯ですよ\n何か売って下さい");
     return false;
   }
-  c.Gold -= price;
-  c.ItemId[slot] = static_cast<Integer>(item);
-  c.ItemState[slot] = CanEquip(game, game.CurChar, item);
-  --goods.ShopStock;
+  ChangeAndSave(game, ui, [&] {
+    c.Gold -= price;
+    c.ItemId[slot] = static_cast<Integer>(item);
+    c.ItemState[slot] = CanEquip(game, game.CurChar, item);
+    --goods.ShopStock;
+  });
   lastOne = goods.ShopStock == 0;
-  SaveGameData(game);
   Say(ui, lastOne ? "まいどありっ\nこれが最後の一つですよ" : "まいどありっ\n他にも何かいかがですか？");
   return true;
 }
@@ -232,12 +230,13 @@ bool SellItem(Game& game, Ui& ui, int slot, bool onlyLine) {
     Say(ui, "それはうちじゃ引き取れないよ");
     return false;
   }
-  c.ItemId[s] = 0;
-  c.ItemState[s] = 0;
-  CompactItems(game);
-  c.Gold = AddClamped(c.Gold, HalfPrice(item));
-  if (item.ShopStock >= 0) item.ShopStock = AddClamped(item.ShopStock, 1);
-  SaveGameData(game);
+  ChangeAndSave(game, ui, [&] {
+    c.Gold = SaturatingAdd(c.Gold, HalfPrice(item));
+    if (item.ShopStock >= 0) item.ShopStock = SaturatingAdd(item.ShopStock, 1);
+    c.ItemId[s] = 0;
+    c.ItemState[s] = 0;
+    CompactItems(game);
+  });
   Say(ui, onlyLine ? "まいどありっ" : "まいどありっ\n他にも何か売ってください");
   return true;
 }
@@ -247,13 +246,14 @@ bool UncurseItem(Game& game, Ui& ui, int slot) {
   if (!ValidSlot(c, slot) || (c.ItemState[static_cast<std::size_t>(slot)] & kCursed) == 0) return false;
   const auto s = static_cast<std::size_t>(slot);
   const Item& item = ItemIn(game, c, slot);
+  const SavePoint before(game);
   if (!PayFee(game, ui, HalfPrice(item))) return false;
   // The item goes with its curse, and so does what it gave its wearer.
-  c.AC = AddClamped(c.AC, -static_cast<long long>(item.ItemAC));
-  c.Regen = AddClamped(c.Regen, -static_cast<long long>(item.ItemRegen));
+  c.AC = SaturatingAdd(c.AC, -static_cast<long long>(item.ItemAC));
+  c.Regen = SaturatingAdd(c.Regen, -static_cast<long long>(item.ItemRegen));
   c.ItemId[s] = 0;
   c.ItemState[s] = 0;
-  SaveGameData(game);
+  SaveOrUndo(game, ui, before);
   Say(ui, "呪いを解きました", StringText(1400));
   return true;
 }
@@ -261,26 +261,17 @@ bool UncurseItem(Game& game, Ui& ui, int slot) {
 bool IdentifyItem(Game& game, Ui& ui, int slot) {
   Character& c = Buyer(game);
   if (!ValidSlot(c, slot) || (c.ItemState[static_cast<std::size_t>(slot)] & kUnidentified) == 0) return false;
+  const SavePoint before(game);
   if (!PayFee(game, ui, HalfPrice(ItemIn(game, c, slot)))) return false;
   c.ItemState[static_cast<std::size_t>(slot)] &= static_cast<Integer>(~kUnidentified);
-  SaveGameData(game);
+  SaveOrUndo(game, ui, before);
   Say(ui, StringText(1049), StringText(1400));
   return true;
 }
 
 void PoolGold(Game& game, Ui& ui) {
-  Character& taker = Buyer(game);
-  // A purse holds at most 2,147,483,647: what does not fit stays with the
-  // others instead of being lost.
-  for (int i = 1; i <= game.PartyCount; ++i) {
-    Character& other = game.Member(i);
-    if (&other == &taker) continue;
-    const long long room = static_cast<long long>(INT32_MAX) - taker.Gold;
-    const long long moved = std::clamp<long long>(other.Gold, 0, std::max<long long>(room, 0));
-    taker.Gold = static_cast<Long>(taker.Gold + moved);
-    other.Gold = static_cast<Long>(other.Gold - moved);
-  }
-  SaveGameData(game);
+  ChangeAndSave(game, ui, [&] { GatherGoldInto(game, game.CurChar); });
+  const Character& taker = Buyer(game);
   Say(ui, "お金を一人占めしました\n" + ToFullWidth(FormatNumberMask(taker.Gold, "###############")) +
               "Ｇ持っています");
 }

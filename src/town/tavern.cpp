@@ -5,6 +5,8 @@
 #include "core/data_files.h"
 #include "core/party.h"
 #include "core/roster_window.h"
+#include "core/save_point.h"
+#include "core/scenes.h"
 #include "core/string_table.h"
 #include "core/text.h"
 
@@ -72,8 +74,9 @@ void Share(Game& game, Ui& ui) {
   for (int i = 1; i <= game.PartyCount; ++i) total += game.Member(i).Gold;
   long long share = total / game.PartyCount;
   if (total % game.PartyCount < 0) --share;
-  for (int i = 1; i <= game.PartyCount; ++i) game.Member(i).Gold = static_cast<Long>(share);
-  SaveGameData(game);
+  ChangeAndSave(game, ui, [&] {
+    for (int i = 1; i <= game.PartyCount; ++i) game.Member(i).Gold = static_cast<Long>(share);
+  });
   // "##############0": a share of nothing still shows its 0.
   Say(ui, "お金を山分けしました\n一人" + ToFullWidth(FormatNumberMask(share, "##############0")) + "です");
 }
@@ -103,7 +106,7 @@ void RunTavern(Game& game, Ui& ui, int line) {
     case 3: Share(game, ui); break;
     case kBackLine:
       ui.ShowPlace(Place::kCastleTown);
-      ui.PlayScene(2);
+      ui.PlayScene(kSceneCastleTown);
       break;
     default: break;
   }

@@ -7,6 +7,7 @@
 #include "core/data_files.h"
 #include "core/helpers.h"
 #include "core/party.h"
+#include "core/save_point.h"
 #include "core/string_table.h"
 #include "core/text.h"
 
@@ -76,6 +77,7 @@ bool TreatPatient(Game& game, Ui& ui, int patient, int payer, Long fee) {
     Say(ui, "貧乏人め！！");
     return false;
   }
+  const SavePoint before(game);
   m.Gold -= fee;
 
   // The cure goes by the worst state, whatever the fee was charged for.
@@ -100,8 +102,9 @@ bool TreatPatient(Game& game, Ui& ui, int patient, int payer, Long fee) {
     Say(ui, StringText(1020));
     p.Status = static_cast<Integer>(p.Status & ~kStatusParalysed);
   }
-  RefreshParty(game, ui);
-  SaveGameData(game);
+  GatherParty(game);
+  SaveOrUndo(game, ui, before);
+  ui.PartyChanged();
   return true;
 }
 

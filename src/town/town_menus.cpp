@@ -7,6 +7,7 @@
 #include "core/helpers.h"
 #include "core/party.h"
 #include "core/ranking.h"
+#include "core/scenes.h"
 #include "core/string_table.h"
 #include "maze/expedition.h"
 
@@ -56,17 +57,17 @@ void CastleTown(Game& game, Ui& ui, int line) {
   switch (line) {
     case 0:  // tavern
       ui.ShowPlace(Place::kTavern);
-      ui.PlayScene(5);
+      ui.PlayScene(kSceneTavern);
       break;
     case 1:  // inn
       if (!NeedParty(game, ui)) return;
       ui.ShowPlace(Place::kInn);
-      ui.PlayScene(7);
+      ui.PlayScene(kSceneInn);
       break;
     case 2:  // shop
       if (!NeedParty(game, ui)) return;
       ui.ShowPlace(Place::kShop);
-      ui.PlayScene(4);
+      ui.PlayScene(kSceneShop);
       break;
     case 3:  // temple
       if (!NeedParty(game, ui)) return;
@@ -75,15 +76,15 @@ void CastleTown(Game& game, Ui& ui, int line) {
         return;
       }
       ui.ShowPlace(Place::kTemple);
-      ui.PlayScene(6);
+      ui.PlayScene(kSceneTemple);
       break;
     case 4:
       ui.ShowPlace(Place::kStarReading);
-      ui.PlayScene(8);
+      ui.PlayScene(kSceneStarReading);
       break;
     case 5:
       ui.ShowPlace(Place::kEdgeOfTown);
-      ui.PlayScene(3);
+      ui.PlayScene(kSceneEdgeOfTown);
       break;
     default: break;
   }
@@ -100,7 +101,7 @@ void EdgeOfTown(Game& game, Ui& ui, int line) {
       game.PartyCount = 0;
       game.Party.fill(0);
       RefreshParty(game, ui);
-      ui.PlayScene(9);
+      ui.PlayScene(kSceneTrainingGrounds);
       ui.ShowPlace(Place::kTrainingGrounds);
       break;
     case 1: ResumeAdventure(game, ui); break;
@@ -108,7 +109,7 @@ void EdgeOfTown(Game& game, Ui& ui, int line) {
     case 4: ui.Quit(); break;
     case 5:
       ui.ShowPlace(Place::kCastleTown);
-      ui.PlayScene(2);
+      ui.PlayScene(kSceneCastleTown);
       break;
     default:  // the settings come with their own form
       break;
@@ -120,7 +121,7 @@ void StarReading(Game& game, Ui& ui, int line) {
     ShowCollection(game, ui, kRankingLines[static_cast<std::size_t>(line)]);
   } else if (line == 10) {
     ui.ShowPlace(Place::kCastleTown);
-    ui.PlayScene(2);
+    ui.PlayScene(kSceneCastleTown);
   }
   // Arms fusion (9) and the artificial human (11) come with the workshop.
 }

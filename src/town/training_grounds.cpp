@@ -6,6 +6,8 @@
 #include "core/data_files.h"
 #include "core/helpers.h"
 #include "core/roster_window.h"
+#include "core/save_point.h"
+#include "core/scenes.h"
 #include "core/string_table.h"
 #include "status/equipment.h"
 #include "town/creation.h"
@@ -80,54 +82,18 @@ void FirstSpellsOfNewClass(Game& game, Character& c, int list) {
 
 // What each class sets on the attributes it starts from, and its gifts.
 void ApplyClassSettings(Game& game, Character& c) {
-  switch (c.Class) {
-    case 1: c.Str = 12; break;
-    case 2: c.IQ = 12; break;
-    case 16:
-      c.IQ = 12;
-      c.Piety = 12;
-      break;
-    case 4: c.Piety = 12; break;
-    case 8: c.Agility = 12; break;
-    case 32:
-      c.IQ = 12;
-      c.Agility = 12;
-      c.Luck = 12;
-      break;
-    case 128:
-      c.Str = 11;
-      c.Piety = 12;
-      c.Vitality = 11;
-      c.Agility = 12;
-      break;
-    case 256:
-      c.Str = 14;
-      c.IQ = 12;
-      c.Vitality = 14;
-      c.Agility = 12;
-      c.Resist[12] = 100;
-      break;
-    case 512: SetAttributes(c, {15, 11, 15, 12, 13, 13}); break;
-    case 1024:
-      SetAttributes(c, {15, 15, 15, 15, 15, 15});
-      c.AC = 8;
-      c.NinjaFlag = -1;
-      break;
-    case 8192:
-      c.Piety = 12;
-      c.Agility = 12;
-      c.Luck = 12;
-      break;
-    case 16384:
-      c.Str = 16;
-      c.Agility = 16;
-      break;
-    default: break;
+  const ClassInfo* row = FindClass(c.Class);
+  if (row == nullptr) return;
+  Attributes values = AttributesOf(c);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (row->changeSets[i] != 0) values[i] = row->changeSets[i];
   }
+  SetAttributes(c, values);
+  if (row->ninja) c.AC = 8;
+  ApplyClassGifts(c);
   // The first spell points come from the character's own 知恵 as the new
   // class leaves it.
-  if (c.Class == 2 || c.Class == 16) FirstSpellsOfNewClass(game, c, 0);
-  if (c.Class == 4) FirstSpellsOfNewClass(game, c, 1);
+  if (row->firstSpells != kNoSpellList) FirstSpellsOfNewClass(game, c, row->firstSpells);
 }
 
 }  // namespace
@@ -182,7 +148,7 @@ TrainingOutcome RunTrainingGrounds(Game& game, Ui& ui, int line) {
     case 5: return TrainingOutcome::kClassChange;
     case kLeaveLine:
       ui.ShowPlace(Place::kCastleTown);
-      ui.PlayScene(2);
+      ui.PlayScene(kSceneCastleTown);
       return TrainingOutcome::kLeft;
     default: return TrainingOutcome::kStay;
   }
@@ -221,8 +187,7 @@ void ChooseNewClass(Game& game, Ui& ui, const ClassChange& change, int classCode
     return;
   }
   if (!Ask(ui, c.Name.Utf8() + StringText(1024) + line->text + "に転職しますか？", "転職")) return;
-  ChangeClass(game, change.rosterIndex, classCode);
-  SaveGameData(game);
+  ChangeAndSave(game, ui, [&] { ChangeClass(game, change.rosterIndex, classCode); });
   Say(ui, line->text + "に転職しました");
 }
 

@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 
+#include "core/scenes.h"
 #include "ui/main_window.h"
 #include "ui/qt_ui.h"
 
@@ -13,7 +14,7 @@ int PlacePanel::ChooseCustomer(Place here) {
   if (main == nullptr || main->CurrentPlace() != here) return 0;
   if (k < 1 || k >= kRosterSize) {
     ui_.ShowPlace(Place::kCastleTown);
-    ui_.PlayScene(2);
+    ui_.PlayScene(kSceneCastleTown);
     return -1;
   }
   if (auto* party = main->findChild<QListWidget*>(QStringLiteral("lstParty"))) {

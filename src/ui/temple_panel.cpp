@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "core/scenes.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/qt_ui.h"
@@ -72,7 +73,7 @@ void TemplePanel::BackToTown() {
     party->clearSelection();
   }
   ui_.ShowPlace(Place::kCastleTown);
-  ui_.PlayScene(2);
+  ui_.PlayScene(kSceneCastleTown);
 }
 
 void TemplePanel::Treat(int row) {

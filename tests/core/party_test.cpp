@@ -148,3 +148,43 @@ TEST_F(PartyPanelTest, ReturnWithTheGoalItemsShowsTheEnding) {
 
 }  // namespace
 }  // namespace quorvath
+
+namespace quorvath {
+namespace {
+
+// Both ways of pooling gold (the status sheet's and the shop's) come here.
+TEST_F(PartyPanelTest, GatheringGoldSkipsADebtAndMakesOrLosesNothing) {
+  struct Case {
+    const char* what;
+    Long taker, debtor, other;
+    Long takerAfter, debtorAfter, otherAfter;
+  };
+  const Case cases[] = {
+      {"a debt is kept, not paid from the others", 10, -500, 300, 310, -500, 0},
+      {"the taker's own debt takes what comes", -50, -500, 30, -20, -500, 0},
+      {"a full purse leaves the rest with its owner", INT32_MAX - 5, -1, 100, INT32_MAX, -1, 95},
+  };
+  Member(1, "a");
+  Member(2, "b");
+  Member(3, "c");
+  for (const Case& k : cases) {
+    game_->Roster[1].Gold = k.taker;
+    game_->Roster[2].Gold = k.debtor;
+    game_->Roster[3].Gold = k.other;
+    GatherGoldInto(*game_, 1);
+    EXPECT_EQ(game_->Roster[1].Gold, k.takerAfter) << k.what;
+    EXPECT_EQ(game_->Roster[2].Gold, k.debtorAfter) << k.what;
+    EXPECT_EQ(game_->Roster[3].Gold, k.otherAfter) << k.what;
+  }
+  // A party that names a member twice empties that purse once.
+  game_->Party[4] = 3;
+  game_->PartyCount = 4;
+  game_->Roster[1].Gold = 0;
+  game_->Roster[3].Gold = 40;
+  GatherGoldInto(*game_, 1);
+  EXPECT_EQ(game_->Roster[1].Gold, 40);
+  EXPECT_EQ(game_->Roster[3].Gold, 0);
+}
+
+}  // namespace
+}  // namespace quorvath

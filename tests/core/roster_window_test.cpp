@@ -70,6 +70,7 @@ TEST_F(RosterWindowTest, MoveOntoItselfAndAHalfMadeMoveSurvivesClosing) {
 TEST_F(RosterWindowTest, RenameRefusals) {
   Add(1, "アリス");
   Add(2, "ボブ");
+  Add(3, "A～B");
   struct Case {
     const char* typed;
     const char* said;  // nullptr: refused silently
@@ -80,6 +81,11 @@ TEST_F(RosterWindowTest, RenameRefusals) {
       {"ボブ", "同じ名前のキャラクターがいますよ"},
       {"😀", "その名前には使えない文字が含まれています"},
       {"ＡＢＣＤＥＦＧＨＩＪＫＬＭ", "名前は１２文字までです"},
+      // A look-alike the data file stores with the same bytes is the same name.
+      {"A〜B", "同じ名前のキャラクターがいますよ"},
+      {"ア\nリス", "その名前には使えない文字が含まれています"},
+      {"\t", "その名前には使えない文字が含まれています"},
+      {"　 ", "空白だけの名前は付けられません"},
   };
   for (const auto& c : cases) {
     ScriptedUi ui;

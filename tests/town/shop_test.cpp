@@ -7,6 +7,7 @@
 
 #include "../core/temp_dir.h"
 #include "../support/scripted_ui.h"
+#include "core/codec.h"
 
 namespace quorvath {
 namespace {
@@ -113,6 +114,23 @@ TEST_F(ShopTest, BuyingTakesStockAndTheLastPieceIsSaidSo) {
   EXPECT_EQ(ui_.Said(), (std::vector<std::string>{"まいどありっ\n他にも何かいかがですか？",
                                                   "まいどありっ\nこれが最後の一つですよ"}));
   EXPECT_TRUE(ShopGoodsLines(*game_, 1, 1).size() == 1);
+}
+
+// A sale the disk refuses is no sale: gold, pack and stock stay as they were,
+// and the failure reaches the shop's caller, which tells the player.
+TEST_F(ShopTest, AFailedSaveUndoesTheTrade) {
+  Goods(3, "ロングソード", 1, 25, 2);
+  Add(2, "ボブ", 50);
+  game_->DataDir = dir_.Path() / "gone";
+  bool last = false;
+  EXPECT_THROW(BuyItem(*game_, ui_, 3, last), DataFileError);
+  EXPECT_EQ(C().Gold, 100);
+  EXPECT_EQ(C().ItemId[1], 0);
+  EXPECT_EQ(game_->Items[3].ShopStock, 2);
+  EXPECT_THROW(PoolGold(*game_, ui_), DataFileError);
+  EXPECT_EQ(C().Gold, 100);
+  EXPECT_EQ(game_->Roster[2].Gold, 50);
+  EXPECT_TRUE(ui_.Said().empty());
 }
 
 TEST_F(ShopTest, BuyingRefusals) {
