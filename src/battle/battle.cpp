@@ -11,7 +11,6 @@ using namespace battle_rules;
 
 namespace {
 
-constexpr int kSceneEncounter = 19;
 constexpr int kFriendlyLevelLimit = 29;
 // The name column of a group line: 18 characters, left-aligned, and a space.
 constexpr const char* kNameMask = "!@@@@@@@@@@@@@@@@@@ ";
@@ -260,8 +259,8 @@ std::string Battle::MonsterKilled(int group, int member, Character* killer) {
   mon.BattleHP = 0;
   mon.BattleStatus = kMonsterGone;
   Monster& header = Mon(group, 0);
-  header.DeadCount = AddClamped16(header.DeadCount, 1);
-  if (killer != nullptr) killer->Marks = AddClamped(killer->Marks, 1);
+  header.DeadCount = SaturatingAdd(header.DeadCount, 1);
+  if (killer != nullptr) killer->Marks = SaturatingAdd(killer->Marks, 1);
   return ShownName(group, member) + StringText(1066);
 }
 

@@ -259,7 +259,6 @@ class Battle {
 
 // Swings per round of a class at a level, and the bonus a strength (or any
 // attribute) of `v` gives to hits and damage.
-int SwingsPerRound(int classBit, Long level);
 int StatBonus(int v);
 
 }  // namespace quorvath

@@ -2,6 +2,7 @@
 
 #include "battle/battle.h"
 #include "battle/battle_rules.h"
+#include "core/classes.h"
 #include "core/helpers.h"
 #include "core/party.h"
 
@@ -112,12 +113,10 @@ void Battle::BuildCommandList(int direction) {
     add(kCmdFight);
   }
   add(kCmdParry);
-  if (c.Class == kClassThief || c.Class == kClassBard || c.Class == kClassNinja) add(kCmdHide);
+  if (MayHide(c.Class)) add(kCmdHide);
   if (c.Race == kRaceDragon) add(kCmdBreath);
   if (KnowsFirstLevelSpell(c)) add(kCmdSpell);
-  if (c.Class == kClassCleric || ((c.Class == kClassLord || c.Class == kClassValkyrie) && c.Level > 9)) {
-    add(kCmdDispel);
-  }
+  if (MayDispel(c.Class, c.Level)) add(kCmdDispel);
   add(kCmdItem);
   add(kCmdFlee);
   add(kCmdStatus);
@@ -207,7 +206,7 @@ bool Battle::Choose(int command) {
         const Item& item = game_.Items[At(id)];
         if (item.UseSpell == 0) continue;
         if (item.Kind == kKindInstrument && c.Class != kClassBard) continue;
-        if (item.Kind == kKindOrb && c.Class != kClassYin) continue;
+        if (item.Kind == kKindOrb && c.Class != kClassOnmyoji) continue;
         const bool unknown = (c.ItemState[At(k)] & 0x20) != 0;
         itemLines_.push_back({unknown ? item.UnidentifiedName.Utf8() : item.Name.Utf8(), id});
       }

@@ -14,7 +14,6 @@ using namespace battle_rules;
 
 namespace {
 
-constexpr int kSceneVictory = 16;
 constexpr int kInescapableLevel = 35;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
@@ -100,7 +99,7 @@ void Battle::PartyTurn(int position) {
   };
   switch (a.action) {
     case kActFight:
-      if (c.Class != kClassKun) {
+      if (c.Class != kClassKunoichi) {
         strike(1);
         const int off = WeaponSlot(c, 2);
         if ((c.Status & kGoneMask) == 0 && off != 0 && game_.Items[At(c.ItemId[At(off)])].Kind == 1)
@@ -144,7 +143,7 @@ void Battle::MonsterTurn(int group, int member) {
     MonsterAttack(group, member);
   }
   if ((mon.BattleStatus & kStatusDead) == 0 && mon.BattleHP < Mon(group, 0).BattleHP) {
-    mon.BattleHP = AddClamped(mon.BattleHP, mon.MonRegen);
+    mon.BattleHP = SaturatingAdd(mon.BattleHP, mon.MonRegen);
   }
   mon.Initiative = 0;
 }
@@ -160,7 +159,7 @@ void Battle::EndOfRound() {
     Character* c = MemberAt(i);
     if (c == nullptr) continue;
     if ((c->Status & kGoneMask) == 0) {
-      c->HP = std::min(AddClamped(c->HP, c->Regen), c->MaxHP);
+      c->HP = std::min(SaturatingAdd(c->HP, c->Regen), c->MaxHP);
       if ((c->Status & kStatusPoisoned) != 0) {
         c->HP -= 1;
         if (c->HP <= 0) Say(ui_, CharacterKilled(*c));
@@ -255,15 +254,15 @@ void Battle::Victory() {
     const int no = Mon(g, 0).MonsterNo;
     if (ValidMonster(no)) {
       Monster& master = game_.Monsters[At(no)];
-      master.Defeated = AddClamped16(master.Defeated, Mon(g, 0).DeadCount);
+      master.Defeated = SaturatingAdd(master.Defeated, Mon(g, 0).DeadCount);
     }
   }
   Say(ui_, "パーティーはそれぞれ" + Number(gold) + "Ｇ手に入れた");
   for (int i = 1; i <= game_.PartyCount && i <= 6; ++i) {
     Character* c = MemberAt(i);
     if (c == nullptr || (c->Status & kStatusOutOfAction) != 0) continue;
-    c->Gold = AddClamped(c->Gold, gold);
-    c->Exp = AddClamped(c->Exp, exp);
+    c->Gold = SaturatingAdd(c->Gold, gold);
+    c->Exp = SaturatingAdd(c->Exp, exp);
   }
   ui_.PlayScene(game_.MazeMusicScene);
   EndBattle();

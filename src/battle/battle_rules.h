@@ -7,7 +7,10 @@
 #include <limits>
 #include <string>
 
+#include "core/classes.h"
 #include "core/game.h"
+#include "core/saturating.h"
+#include "core/scenes.h"
 #include "core/string_table.h"
 #include "core/text.h"
 
@@ -26,15 +29,6 @@ inline constexpr int kUnableMask = kStatusAsleep | kStatusParalysed | kStatusSto
 // Parrying makes a member harder to hit: the blow's threshold rises by this.
 inline constexpr int kParryBonus = 20;
 
-inline constexpr int kClassFighter = 1;
-inline constexpr int kClassCleric = 4;
-inline constexpr int kClassThief = 8;
-inline constexpr int kClassBard = 32;
-inline constexpr int kClassValkyrie = 128;
-inline constexpr int kClassLord = 512;
-inline constexpr int kClassNinja = 1024;
-inline constexpr int kClassYin = 8192;
-inline constexpr int kClassKun = 16384;
 inline constexpr int kRaceDragon = 64;
 inline constexpr int kRaceDemon = 128;
 inline constexpr int kRaceAngel = 256;
@@ -62,17 +56,6 @@ inline int ResistOf(const std::array<Integer, 25>& table, int attribute) {
 inline bool ValidItem(int id) { return id >= 1 && id < kItemCount; }
 inline bool ValidMonster(int id) { return id >= 1 && id < kMonsterCount; }
 inline bool ValidRoster(int k) { return k >= 1 && k < kRosterSize; }
-
-// a + b held inside a Long (gold and experience never wrap round).
-inline Long AddClamped(Long a, std::int64_t b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  return static_cast<Long>(
-      std::clamp<std::int64_t>(sum, std::numeric_limits<Long>::min(), std::numeric_limits<Long>::max()));
-}
-inline Integer AddClamped16(Integer a, int b) {
-  return static_cast<Integer>(
-      std::clamp<int>(a + b, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
-}
 
 inline void SetBits(Integer& status, int bits) { status = static_cast<Integer>(status | bits); }
 inline void ClearBits(Integer& status, int bits) { status = static_cast<Integer>(status & ~bits); }

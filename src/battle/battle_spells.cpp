@@ -125,7 +125,7 @@ void Battle::SpellDamage(Fighter& caster, Fighter& target, int kind) {
   const Long damage = Shrink(RollDice(game_, currentSpell_.EffectDice), shields.magic);
   std::string text = CastLine(caster.name) + "\n";
   if (absorbed) {
-    target.HP() = std::min(AddClamped(target.HP(), damage), std::max(target.HP(), target.MaxHP()));
+    target.HP() = std::min(SaturatingAdd(target.HP(), damage), std::max(target.HP(), target.MaxHP()));
     Say(ui_, text + About(target.name, "呪文を吸収した！") + "\n" +
                  About(target.name, Number(damage) + StringText(1025)));
     return;
@@ -256,7 +256,7 @@ void Battle::PartySpellEffect(int position, Character& c) {
         return;
       }
       t.Status = static_cast<Integer>(t.Status & ~(kStatusDead | kStatusAshes));
-      t.Rip = AddClamped(t.Rip, 1);
+      t.Rip = SaturatingAdd(t.Rip, 1);
       t.HP = s.EffectType == 1 ? 1 : t.MaxHP;
       if (t.Vitality > 1) --t.Vitality;
       Say(ui_, cast + "\n" + About(who, "生き返った"));
@@ -279,7 +279,7 @@ void Battle::PartySpellEffect(int position, Character& c) {
       for (auto [g, m] : MonstersOfKind(s.TargetKind == 3 ? 3 : 2, a.target)) {
         Fighter t = MonsterFighter(g, m);
         if (ResistSpell(name, t.name, t.Resist(s.Attribute), t.Luck(), t.Resist(kAttrMagic)) != 0) continue;
-        t.m->AC = AddClamped16(t.m->AC, amount);
+        t.m->AC = SaturatingAdd(t.m->AC, amount);
         Say(ui_, cast + "\n" + About(t.name, "ＡＣが" + Number(amount) + "上がった"));
       }
       return;
@@ -319,7 +319,7 @@ void Battle::PartySpellEffect(int position, Character& c) {
           continue;
         }
         const Long amount = RollDice(game_, s.EffectDice);
-        t->HP = std::min(AddClamped(t->HP, amount), std::max(t->HP, t->MaxHP));
+        t->HP = std::min(SaturatingAdd(t->HP, amount), std::max(t->HP, t->MaxHP));
         Say(ui_, cast + "\n" + About(who, Number(amount) + StringText(1025)));
       }
       return;
@@ -384,7 +384,7 @@ void Battle::PartySpellEffect(int position, Character& c) {
       if (c.Race == kRaceAngel) {
         text += "\n" + About(name, "吸収できなかった");
       } else {
-        c.HP = std::min(AddClamped(c.HP, drained), std::max(c.HP, c.MaxHP));
+        c.HP = std::min(SaturatingAdd(c.HP, drained), std::max(c.HP, c.MaxHP));
         text += "\n" + About(name, Number(drained) + StringText(1025));
       }
       Say(ui_, text);
@@ -471,7 +471,7 @@ void Battle::MonsterSpellEffect(int group, int member) {
       return;
     case 5:
       for (auto [g, m] : own) {
-        Mon(g, m).AC = AddClamped16(Mon(g, m).AC, -FixedAmount(s));
+        Mon(g, m).AC = SaturatingAdd(Mon(g, m).AC, -FixedAmount(s));
         Say(ui_, cast + "\n" + About(ShownName(g, m), "ＡＣが下がった"));
       }
       return;
@@ -480,8 +480,8 @@ void Battle::MonsterSpellEffect(int group, int member) {
       for (auto [g, m] : own) {
         Monster& t = Mon(g, m);
         const Long amount = s.EffectType == 15 ? t.BattleMaxHP - t.BattleHP : RollDice(game_, s.EffectDice);
-        t.BattleHP =
-            std::min(AddClamped(t.BattleHP, std::max<Long>(amount, 0)), std::max(t.BattleHP, t.BattleMaxHP));
+        t.BattleHP = std::min(SaturatingAdd(t.BattleHP, std::max<Long>(amount, 0)),
+                              std::max(t.BattleHP, t.BattleMaxHP));
         Say(ui_, cast + "\n" +
                      About(ShownName(g, m),
                            s.EffectType == 15 ? std::string("全快した") : Number(amount) + StringText(1025)));

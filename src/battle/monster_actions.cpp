@@ -92,7 +92,7 @@ void Battle::MonsterAttack(int group, int member) {
     return;
   }
   if (physical > 100) {
-    t.HP = std::min(AddClamped(t.HP, damage), std::max(t.HP, t.MaxHP));
+    t.HP = std::min(SaturatingAdd(t.HP, damage), std::max(t.HP, t.MaxHP));
     Say(ui_, header + "\n" + who + StringText(3011) + "\n" + About(who, Number(damage) + StringText(1025)));
     return;
   }
@@ -191,7 +191,7 @@ void Battle::MonsterBreath(int group, int member) {
     const int breath = ResistOf(t.Resist, kAttrBreath);
     const Long damage0 = RoundHalfEven(mon.BattleHP / 2.0 * (1.0 - 0.05 * partyShields_.breath));
     if (element > 100 || breath > 100) {
-      t.HP = std::min(AddClamped(t.HP, damage0), std::max(t.HP, t.MaxHP));
+      t.HP = std::min(SaturatingAdd(t.HP, damage0), std::max(t.HP, t.MaxHP));
       Say(ui_, opening + "\n" + About(who, "ブレスを吸収した"));
       continue;
     }
@@ -240,7 +240,7 @@ void Battle::PartyBreath(int position) {
       continue;
     }
     if (fire > 100 || breath > 100) {
-      mon.BattleHP = std::min(AddClamped(mon.BattleHP, damage), std::max(mon.BattleHP, mon.BattleMaxHP));
+      mon.BattleHP = std::min(SaturatingAdd(mon.BattleHP, damage), std::max(mon.BattleHP, mon.BattleMaxHP));
       Say(ui_, opening + "\n" + About(who, "ブレスを吸収した"));
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include "battle/battle.h"
 #include "battle/battle_rules.h"
+#include "core/classes.h"
 #include "core/helpers.h"
 
 namespace quorvath {
@@ -30,7 +31,7 @@ Blows RollBlows(Game& game, const Character& c, int hand) {
       Long die = 0;
       if (c.Class == kClassNinja) {
         die = game.Roll(1, 8, 0);
-      } else if (c.Class == kClassKun) {
+      } else if (c.Class == kClassKunoichi) {
         die = game.Roll(1, static_cast<int>(std::clamp<Long>(c.Level + 4, 1, 10000)), 0);
       } else {
         die = game.Roll(1, 4, 0);
@@ -72,25 +73,6 @@ constexpr WeaponStatus kWeaponStatus[] = {
 
 }  // namespace
 
-int SwingsPerRound(int classBit, Long level) {
-  const int l = static_cast<int>(std::clamp<Long>(level, 0, 1000));
-  switch (classBit) {
-    case 1:
-    case 8:
-    case 128:
-    case 512:
-    case 16384: return std::min(l / 5 + 1, 10);
-    case 2:
-    case 16: return std::min(l / 7 + 1, 6);
-    case 4:
-    case 32:
-    case 8192: return std::min(l / 6 + 1, 7);
-    case 256: return std::min(l / 5 + 1, 12);
-    case 1024: return std::min(l / 5 + 2, 12);
-    default: return 0;
-  }
-}
-
 int StatBonus(int v) {
   if (v <= 12) return 0;
   if (v <= 15) return 1;
@@ -118,7 +100,7 @@ void Battle::AttackMonster(int position, int hand) {
   if ((mon.BattleStatus & kStatusAsleep) != 0) b.damage *= 2;
 
   if (!slays && physical > 100) {
-    mon.BattleHP = std::min(AddClamped(mon.BattleHP, b.damage), mon.BattleMaxHP);
+    mon.BattleHP = std::min(SaturatingAdd(mon.BattleHP, b.damage), mon.BattleMaxHP);
     Say(ui_,
         header + "\n" + shown + StringText(3011) + "\n" + About(shown, Number(b.damage) + StringText(1025)));
   } else if (!slays && physical < 0) {
@@ -167,7 +149,7 @@ void Battle::AttackMonster(int position, int hand) {
         }
         if (!text.empty()) {
           mon.BattleHP = 0;
-          c.Criticals = AddClamped(c.Criticals, 1);
+          c.Criticals = SaturatingAdd(c.Criticals, 1);
           Say(ui_, text);
         }
       }
@@ -240,7 +222,7 @@ void Battle::ConfusedAttack(int position, int hand) {
     if (!text.empty()) {
       t.HP = 0;
       SetBits(t.Status, kStatusDead);
-      c.Criticals = AddClamped(c.Criticals, 1);
+      c.Criticals = SaturatingAdd(c.Criticals, 1);
       Say(ui_, text);
     }
   }
@@ -288,7 +270,7 @@ void Battle::TrySteal(int position) {
       c.ItemState[At(freeSlot)] =
           static_cast<Integer>(CanEquip(game_, game_.Party[At(position)], item) | 0x20);
       Item& found = game_.Items[At(item)];
-      found.Obtained = AddClamped16(found.Obtained, 1);
+      found.Obtained = SaturatingAdd(found.Obtained, 1);
       stolen = true;
     }
   }
