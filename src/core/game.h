@@ -68,8 +68,11 @@ struct MasterTables {
 // The whole state of one run: every table, every global, the dice. Rule code
 // changes it in place; there is no other mutable state.
 struct Game : PlayerTables, MasterTables {
-  // Where QEL1.DAT, QEL2.DAT and QEL.ini live.
+  // Where QEL1.DAT and QEL.ini live (and QEL2.DAT, unless MasterDir is set).
   std::filesystem::path DataDir;
+  // An installed game reads its master data from the share folder; empty
+  // when it lies in DataDir with the rest.
+  std::filesystem::path MasterDir;
 
   Integer PartyCount = 0;
   std::array<Integer, 7> Party{};  // positions 1..6: roster index of each member
