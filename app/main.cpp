@@ -79,9 +79,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& opt) {
 
 // Start-up stops here: the reason goes to standard error and into a box,
 // since a player who started the game from a desktop menu never sees the
-// former.
-int RefuseStart(const std::string& message) {
+// former. A start check has no player to wait for.
+int RefuseStart(const std::string& message, bool checkStart) {
   std::cerr << "quorvath: " << message << "\n";
+  if (checkStart) return 1;
   quorvath::ui::MessageBox box(false, quorvath::ui::Hooks{});
   box.Run(QStringLiteral("起動できません"), quorvath::ui::Q(message), quorvath::MessageMode::kMessage,
           QString());
@@ -140,15 +141,15 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvath"));
-  QApplication::setDesktopFileName(QStringLiteral("quorvath"));
+  QApplication::setDesktopFileName(QStringLiteral("org.quorvath.Quorvath"));
   quorvath::ui::ApplyClassicLook(app);
-  if (!folderError.empty()) return RefuseStart(folderError);
-  if (!lock->Held()) return RefuseStart(LockRefusal(*lock));
+  if (!folderError.empty()) return RefuseStart(folderError, opt.checkStart);
+  if (!lock->Held()) return RefuseStart(LockRefusal(*lock), opt.checkStart);
   try {
     // Under the lock: two first starts at once cannot copy over each other.
     quorvath::FillPlayerFolder(folders);
   } catch (const quorvath::DataFolderError& e) {
-    return RefuseStart(e.what());
+    return RefuseStart(e.what(), opt.checkStart);
   }
 
   quorvath::FluidPlayer player;
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
   if (!game->Start()) {
     // An installed game's files are out of sight: say where they are.
     const std::string where = folders.installed ? "\n（フォルダ: " + folders.player.string() + "）" : "";
-    return RefuseStart(game->Error() + where);
+    return RefuseStart(game->Error() + where, opt.checkStart);
   }
   // The first window is up and the data loaded: a start check is done. The
   // game leaves without saving, as nothing was played.
