@@ -1,6 +1,7 @@
 // Quorvath: the game's entry point. Reads the command line, makes sure only
 // one game runs on a data folder, and hands over to the windows.
 #include <QApplication>
+#include <QTimer>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "core/data_files.h"
+#include "core/data_folder.h"
 #include "core/ini.h"
 #include "core/instance_lock.h"
 #include "sound/fluid_player.h"
@@ -23,13 +25,17 @@ struct Options {
   std::optional<std::uint64_t> seed;
   bool help = false;
   bool version = false;
-  bool skipTitle = false;  // a plain argument skips the title screen
+  bool skipTitle = false;   // a plain argument skips the title screen
+  bool checkStart = false;  // start, show the first window, leave
 };
 
 constexpr const char* kUsage =
-    "使い方: quorvath [--data-dir DIR] [--seed N] [--help] [--version] [ARG]\n"
-    "  --data-dir DIR  QEL1.DAT, QEL2.DAT, QEL.ini のあるフォルダ（既定: プログラムのフォルダ）\n"
+    "使い方: quorvath [--data-dir DIR] [--seed N] [--check-start] [--help] [--version] [ARG]\n"
+    "  --data-dir DIR  QEL1.DAT, QEL2.DAT, QEL.ini をすべてこのフォルダに置いて遊ぶ\n"
+    "                  （既定: プログラムのフォルダに QEL2.DAT があればそこ、\n"
+    "                  なければ ~/.local/share/quorvath/）\n"
     "  --seed N        乱数の種を N に固定する（同じ種なら同じサイコロ）\n"
+    "  --check-start   起動して最初の画面を表示したら終了する（起動の確認用）\n"
     "  --help          この説明を表示する\n"
     "  --version       バージョンを表示する\n"
     "  ARG             何か引数があればタイトル画面を飛ばす\n";
@@ -48,6 +54,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& opt) {
       opt.help = true;
     } else if (arg == "--version") {
       opt.version = true;
+    } else if (arg == "--check-start") {
+      opt.checkStart = true;
     } else if (arg == "--data-dir") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') return "--data-dir にはフォルダを指定してください";
       opt.dataDir = argv[++i];
@@ -71,9 +79,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& opt) {
 
 // Start-up stops here: the reason goes to standard error and into a box,
 // since a player who started the game from a desktop menu never sees the
-// former.
-int RefuseStart(const std::string& message) {
+// former. A start check has no player to wait for.
+int RefuseStart(const std::string& message, bool checkStart) {
   std::cerr << "quorvath: " << message << "\n";
+  if (checkStart) return 1;
   quorvath::ui::MessageBox box(false, quorvath::ui::Hooks{});
   box.Run(QStringLiteral("起動できません"), quorvath::ui::Q(message), quorvath::MessageMode::kMessage,
           QString());
@@ -106,29 +115,59 @@ int main(int argc, char** argv) {
               << quorvath::kVersionRevision << "\n";
     return 0;
   }
-  const std::filesystem::path dataDir = opt.dataDir.empty() ? ProgramFolder() : opt.dataDir;
+  // Where the files are; an installed game also makes the player's folder
+  // here, before the lock that lives in it.
+  quorvath::DataFolders folders;
+  std::string folderError;
+  try {
+    folders =
+        quorvath::ChooseDataFolders(opt.dataDir, ProgramFolder(), quorvath::HomeEnvironment::FromProcess());
+    quorvath::MakePlayerFolder(folders);
+  } catch (const quorvath::DataFolderError& e) {
+    folderError = e.what();
+  }
 
   // A second game on the same data folder leaves before it reads or writes
   // anything.
-  quorvath::InstanceLock lock(dataDir);
-  if (lock.Busy()) {
-    std::cerr << "quorvath: このフォルダのゲームは既に起動しています（" << dataDir.string() << "）\n";
-    return 1;
+  std::optional<quorvath::InstanceLock> lock;
+  if (folderError.empty()) {
+    lock.emplace(folders.player);
+    if (lock->Busy()) {
+      std::cerr << "quorvath: このフォルダのゲームは既に起動しています（" << folders.player.string()
+                << "）\n";
+      return 1;
+    }
   }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvath"));
+  QApplication::setDesktopFileName(QStringLiteral("org.quorvath.Quorvath"));
   quorvath::ui::ApplyClassicLook(app);
-  if (!lock.Held()) return RefuseStart(LockRefusal(lock));
+  if (!folderError.empty()) return RefuseStart(folderError, opt.checkStart);
+  if (!lock->Held()) return RefuseStart(LockRefusal(*lock), opt.checkStart);
+  try {
+    // Under the lock: two first starts at once cannot copy over each other.
+    quorvath::FillPlayerFolder(folders);
+  } catch (const quorvath::DataFolderError& e) {
+    return RefuseStart(e.what(), opt.checkStart);
+  }
 
   quorvath::FluidPlayer player;
   quorvath::ui::StartOptions start;
-  start.dataDir = dataDir;
+  start.dataDir = folders.player;
+  if (folders.installed) start.masterDir = folders.shared;
   start.settingsFile = quorvath::SettingsStore::DefaultPath();
   start.seed = opt.seed;
   start.skipTitle = opt.skipTitle;
   auto game = std::make_unique<quorvath::ui::GameApp>(start, player);
-  if (!game->Start()) return RefuseStart(game->Error());
+  if (!game->Start()) {
+    // An installed game's files are out of sight: say where they are.
+    const std::string where = folders.installed ? "\n（フォルダ: " + folders.player.string() + "）" : "";
+    return RefuseStart(game->Error() + where, opt.checkStart);
+  }
+  // The first window is up and the data loaded: a start check is done. The
+  // game leaves without saving, as nothing was played.
+  if (opt.checkStart) QTimer::singleShot(0, &app, &QApplication::quit);
   const int rc = QApplication::exec();
   game.reset();
   return rc;

@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   libfluidsynth-dev timgm6mb-soundfont
   qt6-base-dev fonts-ipafont-gothic fonts-ipafont-mincho
+  desktop-file-utils appstream
 )
 
 missing=()

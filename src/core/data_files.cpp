@@ -9,7 +9,8 @@ namespace quorvath {
 
 void LoadGameData(Game& game) {
   const std::string player = ReadWholeFile(game.DataDir / kPlayerFileName, MaxPlayerFileSize());
-  const std::string master = ReadWholeFile(game.DataDir / kMasterFileName, MaxMasterFileSize());
+  const std::filesystem::path& masterDir = game.MasterDir.empty() ? game.DataDir : game.MasterDir;
+  const std::string master = ReadWholeFile(masterDir / kMasterFileName, MaxMasterFileSize());
   auto playerTables = std::make_unique<PlayerTables>();
   auto masterTables = std::make_unique<MasterTables>();
   DecodePlayerTables(player, *playerTables);

@@ -12,7 +12,8 @@ inline constexpr long kVersionMajor = 1;
 inline constexpr long kVersionMinor = 2;
 inline constexpr long kVersionRevision = 2;
 
-// Reads QEL1.DAT and QEL2.DAT from game.DataDir into the tables. Both files
+// Reads QEL1.DAT from game.DataDir and QEL2.DAT from game.MasterDir (or
+// game.DataDir when that is empty) into the tables. Both files
 // are read whole and checked before anything changes; on a fault it throws
 // DataFileError and the game is left exactly as it was. Roster element 0 is
 // the built-in blank template and is never replaced by the file's. The

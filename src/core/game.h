@@ -123,8 +123,11 @@ struct PlayState {
 // The whole state of one run: every table, every global, the dice. Rule code
 // changes it in place; there is no other mutable state.
 struct Game : PlayerTables, MasterTables, PlayState {
-  // Where QEL1.DAT, QEL2.DAT and QEL.ini live.
+  // Where QEL1.DAT and QEL.ini live (and QEL2.DAT, unless MasterDir is set).
   std::filesystem::path DataDir;
+  // An installed game reads its master data from the share folder; empty
+  // when it lies in DataDir with the rest.
+  std::filesystem::path MasterDir;
 
   // What a step hands on once the stairs have had their say. Left empty they
   // do nothing: the square events fill SquareEvent (returning the monster

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace quorvath {
@@ -45,6 +46,11 @@ std::filesystem::path DefaultSoundFont() {
 // renders on a thread of its own and the tune moves on inside that
 // rendering, so every touch of the tune and every rendered block happen
 // under one lock: FluidSynth must never let go of a tune while it renders it.
+//
+// Loading the SoundFont and opening the sound device take longer than the
+// rest of the start-up together, so they happen on a loader thread: the
+// title window comes up at once, and a tune asked for before the loader is
+// done waits (opened and played, or not) and starts the moment it is.
 struct FluidPlayer::Engine {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
@@ -52,11 +58,15 @@ struct FluidPlayer::Engine {
   fluid_player_t* player = nullptr;
   std::string path;  // the open tune's file, to start it over
   std::mutex lock;
+  std::thread loader;
+  bool ready = false;        // the loader is done: synth and driver are set
+  bool pendingPlay = false;  // not ready yet, and the open tune is to play
 
   Engine() = default;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   ~Engine() {
+    WaitUntilReady();
     // The sound device goes first, so nothing renders while the rest goes.
     if (driver) delete_fluid_audio_driver(driver);
     DropTune();
@@ -103,6 +113,18 @@ struct FluidPlayer::Engine {
     SilenceNotes();
   }
 
+  void WaitUntilReady() {
+    if (loader.joinable()) loader.join();
+  }
+
+  // Called with the lock held, once ready: the tune asked for meanwhile.
+  void StartPending() {
+    if (path.empty()) return;
+    if (LoadTune() && pendingPlay) fluid_player_play(player);
+    if (!player) path.clear();
+    pendingPlay = false;
+  }
+
   // Cuts every sounding note at once, so a tune stopped in the middle of a
   // held chord does not leave it ringing under the next screen.
   void SilenceNotes() const { fluid_synth_all_sounds_off(synth, -1); }
@@ -115,34 +137,49 @@ FluidPlayer::~FluidPlayer() = default;
 FluidPlayer::Engine& FluidPlayer::Started() {
   if (engine_) return *engine_;
   SilenceFluidSynthLog();
-  auto engine = std::make_unique<Engine>();
-  engine->settings = new_fluid_settings();
-  // The tune's clock is the count of samples rendered, whoever renders them:
-  // the sound device, or Render when there is none.
-  fluid_settings_setstr(engine->settings, "player.timing-source", "sample");
-  // Pinning a 140 MB SoundFont in memory needs a privilege the game does not
-  // have; asking only earns a warning.
-  fluid_settings_setint(engine->settings, "synth.lock-memory", 0);
-  engine->synth = new_fluid_synth(engine->settings);
-  const std::filesystem::path soundFont =
-      options_.soundFont.empty() ? DefaultSoundFont() : options_.soundFont;
-  // Without a SoundFont every tune is silence, which is all the game asks.
-  if (!soundFont.empty()) fluid_synth_sfload(engine->synth, soundFont.c_str(), 1);
-  if (options_.audioDriver) {
-    snd_lib_error_set_handler(QuietAlsa);
-    for (const char* name : {"pulseaudio", "alsa"}) {
-      fluid_settings_setstr(engine->settings, "audio.driver", name);
-      engine->driver = new_fluid_audio_driver2(engine->settings, &Engine::DriverCallback, engine.get());
-      if (engine->driver) break;
+  engine_ = std::make_unique<Engine>();
+  Engine* engine = engine_.get();
+  engine->loader = std::thread([engine, options = options_] {
+    // Nothing but the loader touches the synthesizer until `ready`; the
+    // sound device's callback only renders it, under the lock.
+    fluid_settings_t* settings = new_fluid_settings();
+    // The tune's clock is the count of samples rendered, whoever renders
+    // them: the sound device, or Render when there is none.
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    // Pinning a 140 MB SoundFont in memory needs a privilege the game does
+    // not have; asking only earns a warning.
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    const std::filesystem::path soundFont =
+        options.soundFont.empty() ? DefaultSoundFont() : options.soundFont;
+    // Without a SoundFont every tune is silence, which is all the game asks.
+    if (!soundFont.empty()) fluid_synth_sfload(synth, soundFont.c_str(), 1);
+    {
+      const std::lock_guard guard(engine->lock);
+      engine->settings = settings;
+      engine->synth = synth;
     }
-  }
-  engine_ = std::move(engine);
+    fluid_audio_driver_t* driver = nullptr;
+    if (options.audioDriver) {
+      snd_lib_error_set_handler(QuietAlsa);
+      for (const char* name : {"pulseaudio", "alsa"}) {
+        fluid_settings_setstr(settings, "audio.driver", name);
+        driver = new_fluid_audio_driver2(settings, &Engine::DriverCallback, engine);
+        if (driver) break;
+      }
+    }
+    const std::lock_guard guard(engine->lock);
+    engine->driver = driver;
+    engine->ready = true;
+    engine->StartPending();
+  });
   return *engine_;
 }
 
 void FluidPlayer::Stop() {
   if (!engine_) return;
   const std::lock_guard guard(engine_->lock);
+  engine_->pendingPlay = false;
   if (!engine_->player) return;
   fluid_player_stop(engine_->player);
   engine_->SilenceNotes();
@@ -153,6 +190,7 @@ void FluidPlayer::Close() {
   const std::lock_guard guard(engine_->lock);
   engine_->DropTune();
   engine_->path.clear();
+  engine_->pendingPlay = false;
 }
 
 bool FluidPlayer::Open(const std::string& path) {
@@ -163,6 +201,7 @@ bool FluidPlayer::Open(const std::string& path) {
   Engine& engine = Started();
   const std::lock_guard guard(engine.lock);
   engine.path = path;
+  if (!engine.ready) return true;  // opened the moment the loader is done
   if (engine.LoadTune()) return true;
   engine.path.clear();
   return false;
@@ -171,12 +210,20 @@ bool FluidPlayer::Open(const std::string& path) {
 void FluidPlayer::Play() {
   if (!engine_) return;
   const std::lock_guard guard(engine_->lock);
-  if (engine_->player) fluid_player_play(engine_->player);
+  if (engine_->player) {
+    fluid_player_play(engine_->player);
+  } else if (!engine_->ready && !engine_->path.empty()) {
+    engine_->pendingPlay = true;
+  }
 }
 
 void FluidPlayer::PlayFromStart() {
   if (!engine_) return;
   const std::lock_guard guard(engine_->lock);
+  if (!engine_->ready) {
+    engine_->pendingPlay = !engine_->path.empty();
+    return;
+  }
   if (!engine_->player) return;
   // FluidSynth's own way back, a seek to tick 0, skips the notes that start
   // on tick 0 when the tune was stopped part way: the opening chord would be
@@ -193,7 +240,9 @@ bool FluidPlayer::IsStopped() const {
 
 std::vector<float> FluidPlayer::Render(int frames) {
   std::vector<float> samples(frames > 0 ? static_cast<std::size_t>(frames) * 2 : 0, 0.0f);
-  if (samples.empty() || !engine_ || engine_->driver) return samples;
+  if (samples.empty() || !engine_) return samples;
+  engine_->WaitUntilReady();
+  if (engine_->driver) return samples;
   std::vector<float> left(samples.size() / 2);
   std::vector<float> right(samples.size() / 2);
   {
@@ -207,6 +256,10 @@ std::vector<float> FluidPlayer::Render(int frames) {
   return samples;
 }
 
-bool FluidPlayer::HasAudioDriver() const { return engine_ && engine_->driver; }
+bool FluidPlayer::HasAudioDriver() const {
+  if (!engine_) return false;
+  engine_->WaitUntilReady();
+  return engine_->driver != nullptr;
+}
 
 }  // namespace quorvath

@@ -11,7 +11,8 @@ namespace quorvath {
 
 // The music device: MIDI files played through FluidSynth with a General MIDI
 // SoundFont. The synthesizer and its sound output are made on the first Open,
-// so a game without music never loads the SoundFont. Without a SoundFont or a
+// on a thread of their own so the windows never wait for them, and a game
+// without music never loads the SoundFont. Without a SoundFont or a
 // sound device the tunes still "play", silently, and nothing is ever printed.
 class FluidPlayer final : public MusicPlayer {
  public:
@@ -38,10 +39,12 @@ class FluidPlayer final : public MusicPlayer {
 
   // Renders `frames` stereo frames (interleaved left, right) and moves the
   // tune on by that much. A sound device renders on its own thread, so with
-  // one (and before the first Open) this is silence and moves nothing.
+  // one (and before the first Open) this is silence and moves nothing. Waits
+  // for the SoundFont to be loaded.
   std::vector<float> Render(int frames);
 
-  // True when a sound device took the output (known after the first Open).
+  // True when a sound device took the output (known after the first Open;
+  // waits for it).
   bool HasAudioDriver() const;
 
  private:

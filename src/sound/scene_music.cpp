@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/data_folder.h"
+
 namespace quorvath {
 namespace {
 
@@ -23,7 +25,10 @@ void SceneMusic::LoadBGMSettings(const IniFile& ini) {
   }
 }
 
-void SceneMusic::LoadBGMSettings(const std::filesystem::path& dataDir) {
+void SceneMusic::LoadBGMSettings(const std::filesystem::path& dataDir,
+                                 const std::filesystem::path& sharedDir) {
+  dataDir_ = dataDir;
+  sharedDir_ = sharedDir;
   LoadBGMSettings(IniFile::Load(dataDir / "QEL.ini"));
 }
 
@@ -40,7 +45,8 @@ void SceneMusic::PlayBGM(int scene) {
   player_.Stop();
   player_.Close();
   if (!currentTune_.empty()) {
-    player_.Open(currentTune_);
+    const DataFolders folders{dataDir_, sharedDir_.empty() ? dataDir_ : sharedDir_, false};
+    player_.Open(dataDir_.empty() ? currentTune_ : ResolveContentPath(currentTune_, folders).string());
     player_.Play();
   }
 }

@@ -27,8 +27,10 @@ class SceneMusic {
   // scene silent. Scene 0 and 20..50 are left as they are.
   void LoadBGMSettings(const IniFile& ini);
   // The same, from QEL.ini in the data folder. A missing or unreadable file
-  // is silence for every scene, never an error.
-  void LoadBGMSettings(const std::filesystem::path& dataDir);
+  // is silence for every scene, never an error. A tune named by a relative
+  // path is looked for in the data folder, then in `sharedDir` (an installed
+  // game's shipped tunes), so the shipped QEL.ini plays wherever it lies.
+  void LoadBGMSettings(const std::filesystem::path& dataDir, const std::filesystem::path& sharedDir = {});
 
   // Starts the scene's tune from its beginning, even when it is the tune
   // already playing; a scene without a tune (or no scene at all) stops the
@@ -55,6 +57,8 @@ class SceneMusic {
   MusicPlayer& player_;
   std::array<std::string, kSceneCount> paths_{};
   std::string currentTune_;
+  std::filesystem::path dataDir_;    // where a relative tune path is read from,
+  std::filesystem::path sharedDir_;  // and then here
 };
 
 }  // namespace quorvath

@@ -13,6 +13,7 @@ namespace quorvath::ui {
 GameApp::GameApp(StartOptions options, MusicPlayer& player)
     : options_(std::move(options)), game_(std::make_unique<Game>()), music_(player) {
   game_->DataDir = options_.dataDir;
+  game_->MasterDir = options_.masterDir;
   if (options_.seed) game_->dice.Seed(*options_.seed);
   settings_ = std::make_unique<SettingsStore>(options_.settingsFile);
   frontEnd_.reset(new FrontEnd{*game_, music_, *settings_, Hooks{}});
@@ -36,7 +37,7 @@ bool GameApp::Start() {
     title_->repaint();
     QApplication::processEvents();
   }
-  music_.LoadBGMSettings(options_.dataDir);
+  music_.LoadBGMSettings(options_.dataDir, options_.masterDir);
   music_.PlayBGM(kSceneTitle);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {

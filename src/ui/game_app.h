@@ -21,6 +21,9 @@ namespace quorvath::ui {
 // How the game was started.
 struct StartOptions {
   std::filesystem::path dataDir;
+  // An installed game's share folder (master data, shipped tunes and
+  // pictures); empty when everything lies in dataDir.
+  std::filesystem::path masterDir;
   std::filesystem::path settingsFile;  // the per-user settings store
   std::optional<std::uint64_t> seed;
   bool skipTitle = false;  // a plain argument on the command line

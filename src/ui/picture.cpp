@@ -3,16 +3,17 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include "core/data_folder.h"
 #include "ui/style.h"
 
 namespace quorvath::ui {
 
 void ShowPicture(QLabel* box, const IniFile& settings, const std::filesystem::path& dataDir,
-                 std::string_view monsterName) {
+                 std::string_view monsterName, const std::filesystem::path& sharedDir) {
   if (box == nullptr) return;
   const std::string text = settings.Get("画像", monsterName);
-  std::filesystem::path path(text);
-  if (path.is_relative()) path = dataDir / path;
+  const std::filesystem::path path =
+      ResolveContentPath(text, DataFolders{dataDir, sharedDir.empty() ? dataDir : sharedDir, false});
   std::error_code ec;
   if (text.empty() || !std::filesystem::exists(path, ec)) {
     box->hide();
