@@ -29,11 +29,10 @@ int Data(const QListWidgetItem* item) { return item != nullptr ? item->data(Qt::
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// Refills a list, keeping the highlighted line when the lines are the same
-// ones as before.
-void FillList(QListWidget* list, const std::vector<ListLine>& lines, bool keepRow) {
-  const int row = list->currentRow();
-  bool same = keepRow && list->count() == static_cast<int>(lines.size());
+// Refills a list. Lines that have not changed keep their highlight; new
+// lines start at the first.
+void FillList(QListWidget* list, const std::vector<ListLine>& lines) {
+  bool same = list->count() == static_cast<int>(lines.size());
   for (int r = 0; same && r < list->count(); ++r) {
     same = list->item(r)->text() == Q(lines[static_cast<std::size_t>(r)].text) &&
            Data(list->item(r)) == lines[static_cast<std::size_t>(r)].data;
@@ -45,7 +44,7 @@ void FillList(QListWidget* list, const std::vector<ListLine>& lines, bool keepRo
     auto* item = new QListWidgetItem(Q(line.text), list);
     item->setData(Qt::UserRole, line.data);
   }
-  list->setCurrentRow(keepRow && row >= 0 && row < list->count() ? row : (list->count() > 0 ? 0 : -1));
+  list->setCurrentRow(list->count() > 0 ? 0 : -1);
 }
 
 // A frame holding one list that fills it.
@@ -110,7 +109,7 @@ void BattlePanel::ShowMonster(std::string_view name) {
   // The first picture of a fight is the moment its screen comes up; the
   // command frames wait until the fight asks for a command.
   if (!shown_) Enter();
-  if (Battle* battle = host_.Current()) FillList(lstMonster_, battle->GroupLines(), false);
+  if (Battle* battle = host_.Current()) FillList(lstMonster_, battle->GroupLines());
   const IniFile settings = IniFile::Load(frontEnd_.game.DataDir / "QEL.ini");
   ShowPicture(picMonster_, settings, frontEnd_.game.DataDir, name);
   pictureSize_ = picMonster_->isHidden() ? QSize() : picMonster_->pixmap().size();
@@ -150,11 +149,9 @@ void BattlePanel::Leave() {
 }
 
 void BattlePanel::Fill(const Battle& battle) {
-  const bool sameMode =
-      battle.Phase() == shownPhase_ && battle.Mode() == shownMode_ && battle.CurrentMember() == shownMember_;
-  FillList(lstMonster_, battle.GroupLines(), sameMode);
-  FillList(lstBattleCommand_, battle.CommandLines(), sameMode);
-  FillList(lstUseItem_, battle.ItemLines(), sameMode);
+  FillList(lstMonster_, battle.GroupLines());
+  FillList(lstBattleCommand_, battle.CommandLines());
+  FillList(lstUseItem_, battle.ItemLines());
   fraBattleCommand_->setTitle(Q(battle.Caption()));
   lblMsg2_->setText(Q(Battle::SpellPrompt()));
 }
@@ -253,7 +250,13 @@ void BattlePanel::LayOut() {
   const int h = form->height();
   const QPoint at = form == this ? QPoint() : mapTo(form, QPoint(0, 0));
   const int bottom = at.y() + height();  // the party panel starts below
-  const auto place = [&](QWidget* widget, const QRect& r) { widget->setGeometry(r.translated(-at)); };
+  // Nothing reaches past the panel's own edges (the window keeps a margin).
+  const int right = at.x() + width();
+  const auto place = [&](QWidget* widget, const QRect& r) {
+    QRect inside = r;
+    inside.setRight(std::min(r.right(), right - 1));
+    widget->setGeometry(inside.translated(-at));
+  };
   const auto part = [](int length, double share) { return static_cast<int>(std::lround(length * share)); };
   const int rowHeight = lstMonster_->fontMetrics().height() + 6;
 
@@ -322,10 +325,15 @@ void BattlePanel::Act(const std::function<void(Battle&)>& step) {
   ui_.Guarded([&] { step(*battle); });
   busy_ = false;
   host_.Tidy();
+  // A member picked on the party panel leaves no highlight behind there.
+  if (auto* party = window()->findChild<QListWidget*>(QStringLiteral("lstParty"));
+      party && !party->isEnabled()) {
+    party->setCurrentRow(-1);
+  }
   Sync();
 }
 
-bool BattlePanel::CommandKey(Battle& battle, int key) {
+bool BattlePanel::CommandKey(int key) {
   int command = 0;
   if (IsEnter(key)) {
     command = Data(lstBattleCommand_->currentItem());
@@ -334,8 +342,10 @@ bool BattlePanel::CommandKey(Battle& battle, int key) {
     return true;
   } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
     const QChar letter(static_cast<char16_t>('A' + (key - Qt::Key_A)));
-    for (const ListLine& line : battle.CommandLines()) {
-      if (Q(line.text).startsWith(letter)) command = line.data;
+    for (int row = 0; row < lstBattleCommand_->count(); ++row) {
+      if (!lstBattleCommand_->item(row)->text().startsWith(letter)) continue;
+      command = Data(lstBattleCommand_->item(row));
+      lstBattleCommand_->setCurrentRow(row);  // the line stays lit while its answer is asked
     }
     if (command == 0) return true;  // no line of that letter
   } else {
@@ -424,8 +434,7 @@ bool BattlePanel::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;  // the name being typed
     }
-    if (watched == lstBattleCommand_ && mode == CommandMode::kCommandList)
-      return CommandKey(*battle, press->key());
+    if (watched == lstBattleCommand_ && mode == CommandMode::kCommandList) return CommandKey(press->key());
     if (watched == lstMonster_ && mode == CommandMode::kChooseGroup) return GroupKey(*battle, press->key());
     if (watched == lstUseItem_ && mode == CommandMode::kChooseItem) return ItemKey(*battle, press->key());
     return watched == lstBattleCommand_ || watched == lstMonster_ || watched == lstUseItem_;
@@ -436,7 +445,7 @@ bool BattlePanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lstBattleCommand_->viewport() && mode == CommandMode::kCommandList) {
     if (QListWidgetItem* item = lstBattleCommand_->itemAt(pos)) {
       lstBattleCommand_->setCurrentItem(item);
-      CommandKey(*battle, Qt::Key_Return);
+      CommandKey(Qt::Key_Return);
     }
   } else if (watched == lstMonster_->viewport() && mode == CommandMode::kChooseGroup) {
     if (QListWidgetItem* item = lstMonster_->itemAt(pos)) {

@@ -61,7 +61,7 @@ class BattlePanel : public QWidget {
   void LayOut();
   void PlacePicture(int top, int bottom);
 
-  bool CommandKey(Battle& battle, int key);
+  bool CommandKey(int key);
   bool GroupKey(Battle& battle, int key);
   bool ItemKey(Battle& battle, int key);
   void BackToFirstTarget();

@@ -1,4 +1,4 @@
-// A whole fight as a player has it: a step on floor 1 meets two groups, the
+// A whole fight as a player has it: a step on floor 1 meets three groups, the
 // party chooses with keys (fight, a typed spell, an item on a member, start),
 // the rounds play out in message boxes, and the player file holds the
 // spoils. Set QUORVATH_SHOTS=DIR to keep pictures of the battle screen.
@@ -28,6 +28,7 @@
 #include "maze/maze.h"
 #include "sound/music_player.h"
 #include "ui/game_app.h"
+#include "ui/message_box.h"
 #include "ui/style.h"
 #include "ui_test_support.h"
 
@@ -38,6 +39,7 @@ using quorvath::testing::TempDir;
 
 constexpr int kSlime = 1;
 constexpr int kKobold = 2;
+constexpr int kOrc = 3;
 constexpr int kSword = 30;
 constexpr int kSalve = 33;
 constexpr int kGlay = 2;
@@ -46,6 +48,8 @@ constexpr int kSlimeExp = 90;
 constexpr int kKoboldExp = 120;
 constexpr int kSlimeGold = 30;
 constexpr int kKoboldGold = 60;
+constexpr int kOrcExp = 60;
+constexpr int kOrcGold = 33;
 
 // Remembers every tune opened, so the order of the scenes can be read back.
 class TunePlayer final : public MusicPlayer {
@@ -63,7 +67,7 @@ class TunePlayer final : public MusicPlayer {
 };
 
 // Answers every message box with Enter as it comes up, keeping its text,
-// and a picture of the first battle message over the main window.
+// and on request a picture of a battle message over the main window.
 class MessageAnswerer {
  public:
   explicit MessageAnswerer(QWidget* main) : main_(main) {
@@ -71,52 +75,47 @@ class MessageAnswerer {
     timer_.start(5);
   }
   std::vector<std::string> said;
+  // The next battle message is kept as a picture.
+  void ShootNext() { shoot_ = true; }
 
  private:
   void AnswerOne() {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->objectName().startsWith("dlgInpBox") || !box->isVisible()) return;
     said.push_back(S(box->findChild<QLabel*>("lblMsg")->text()));
-    if (box->objectName() == "dlgInpBox2" && !shot_) {
-      shot_ = true;
+    if (box->objectName() == "dlgInpBox2" && shoot_) {
+      shoot_ = false;
       ShotWithBox(box, "battle_round_message");
     }
     Press(*box, Qt::Key_Return);
   }
 
   void ShotWithBox(QDialog* box, const char* name) {
-    if (qgetenv("QUORVATH_SHOTS").isEmpty()) return;
+    const QByteArray dir = qgetenv("QUORVATH_SHOTS");
+    if (dir.isEmpty()) return;
     // The message is a window of its own: painted over the main window where
     // it stands, the picture shows what the player sees.
-    for (const QSize size : {QSize(640, 560), QSize(1280, 960)}) {
-      main_->resize(size);
-      QApplication::processEvents();
-      QPixmap screen = main_->grab();
-      QPainter painter(&screen);
-      painter.drawPixmap(box->geometry().topLeft() - main_->geometry().topLeft(), box->grab());
-      painter.end();
-      const QString file = QString::fromLocal8Bit(qgetenv("QUORVATH_SHOTS")) + "/" + name +
-                           QString("_%1x%2.png").arg(size.width()).arg(size.height());
-      screen.save(file);
-    }
-    main_->resize(640, 560);
+    QApplication::processEvents();
+    QPixmap screen = main_->grab();
+    QPainter painter(&screen);
+    painter.drawPixmap(box->geometry().topLeft() - main_->geometry().topLeft(), box->grab());
+    painter.end();
+    screen.save(QString::fromLocal8Bit(dir) + "/" + name +
+                QString("_%1x%2.png").arg(main_->width()).arg(main_->height()));
   }
 
   QWidget* main_;
   QTimer timer_;
-  bool shot_ = false;
+  bool shoot_ = false;
 };
 
-// A picture of the main window at the smallest size and at 1280 x 960.
-void ShotBoth(QWidget* main, const std::string& name) {
-  for (const QSize size : {QSize(1280, 960), QSize(640, 560)}) {
-    main->resize(size);
-    QApplication::processEvents();
-    Shot(main, (name + "_" + std::to_string(size.width()) + "x" + std::to_string(size.height())).c_str());
-  }
+// A picture of the main window, named with its size.
+void ShotAtSize(QWidget* main, const std::string& name) {
+  Shot(main, (name + "_" + std::to_string(main->width()) + "x" + std::to_string(main->height())).c_str());
 }
 
-class BattlePanelTest : public ::testing::Test {
+// The whole fight at the smallest window and at a large one.
+class BattlePanelTest : public ::testing::TestWithParam<QSize> {
  protected:
   void SetUp() override {
     auto player = std::make_unique<PlayerTables>();
@@ -201,6 +200,7 @@ class BattlePanelTest : public ::testing::Test {
     };
     monster(kSlime, "スライム", "ねばねば", 2, kSlimeExp, kSlimeGold);
     monster(kKobold, "コボルド", "小さな人影", 1, kKoboldExp, kKoboldGold);
+    monster(kOrc, "オーク", "大きな人影", 1, kOrcExp, kOrcGold);
   }
 
   // Floor 1: a corridor south from the castle stairs, and one encounter.
@@ -212,6 +212,7 @@ class BattlePanelTest : public ::testing::Test {
     m.Encounter(1, 2) = 1;
     m.Encounter(1, 3) = kSlime;
     m.Encounter(1, 4) = kKobold;
+    m.Encounter(1, 5) = kOrc;
     auto spell = [&](int index, const char* name, int school, int effect, int target) -> Spell& {
       Spell& s = m.Spells[static_cast<std::size_t>(index)];
       s.SpellNo = static_cast<Integer>(index);
@@ -232,12 +233,12 @@ class BattlePanelTest : public ::testing::Test {
   TunePlayer player_;
 };
 
-TEST_F(BattlePanelTest, AWholeFightWithKeys) {
+TEST_P(BattlePanelTest, AWholeFightWithKeys) {
   GameApp app(TestStartOptions(dir_.Path()), player_);
   ASSERT_TRUE(app.Start()) << app.Error();
   MainWindow* main = app.Main();
   Game& game = app.GetGame();
-  main->resize(640, 560);
+  main->resize(GetParam());
   for (int k = 1; k <= 3; ++k) game.Roster[static_cast<std::size_t>(k)].MazeFloor = -1;
   RefreshParty(game, app.Ui());
   QTest::keyClick(main->findChild<QListWidget*>("lstVerandil"), Qt::Key_E);
@@ -254,10 +255,10 @@ TEST_F(BattlePanelTest, AWholeFightWithKeys) {
   const QList<QLabel*> states = main->findChildren<QLabel*>("lblState");
   ASSERT_EQ(states.size(), 6);
 
-  // A step, and the one roll in fifty comes up: the floor's encounter, both
-  // groups known at once, no surprise either way.
+  // A step, and the one roll in fifty comes up: the floor's encounter, all
+  // three groups known at once, no surprise either way.
   MessageAnswerer answerer(main);
-  game.dice.Script({10, 1, 1, 1, 10});
+  game.dice.Script({10, 1, 1, 1, 1, 10});
   player_.opened.clear();
   QTest::keyClick(view, Qt::Key_Up);
   Battle* battle = app.Battles().Current();
@@ -266,7 +267,7 @@ TEST_F(BattlePanelTest, AWholeFightWithKeys) {
   EXPECT_EQ(answerer.said, std::vector<std::string>{"モンスターが現れた"});
   EXPECT_EQ(player_.opened, (std::vector<std::string>{"scene19", "scene12"}));
   EXPECT_TRUE(main->BattlePanelShown());
-  ASSERT_EQ(monsters->count(), 2);
+  ASSERT_EQ(monsters->count(), 3);
   EXPECT_TRUE(monsters->item(0)->text().contains("スライム"));
   EXPECT_TRUE(monsters->item(0)->text().endsWith("２（２）")) << S(monsters->item(0)->text());
   EXPECT_TRUE(picture->isVisible()) << "the slimes have a picture";
@@ -278,16 +279,27 @@ TEST_F(BattlePanelTest, AWholeFightWithKeys) {
   EXPECT_FALSE(main->close()) << "no leaving in the middle of a fight";
   QTest::keyClick(view, Qt::Key_Up);
   EXPECT_EQ(game.PosY, 1) << "the maze keys rest";
-  ShotBoth(main, "battle_commands");
+  ShotAtSize(main, "battle_commands");
 
-  // Alice fights the slimes: the monster list takes the keys, its first line
-  // lit; Enter takes it and Bolg is next.
+  // Alice fights: the monster list takes the keys, its first line lit. Her
+  // sword does not reach the third group; Esc takes her back to her list.
   QTest::keyClick(commands, Qt::Key_F);
   EXPECT_FALSE(commandFrame->isVisible());
   EXPECT_EQ(main->focusWidget(), monsters);
   EXPECT_EQ(monsters->currentRow(), 0);
   EXPECT_EQ(states[0]->text(), "戦う");
-  ShotBoth(main, "battle_target");
+  ShotAtSize(main, "battle_target");
+  QTest::keyClick(monsters, Qt::Key_Down);
+  EXPECT_EQ(monsters->currentRow(), 1);
+  QTest::keyClick(monsters, Qt::Key_Down);
+  EXPECT_EQ(answerer.said.back(), "そこに攻撃は届かない");
+  EXPECT_EQ(monsters->currentRow(), 0);
+  QTest::keyClick(monsters, Qt::Key_Escape);
+  EXPECT_EQ(battle->Action(1).action, 0);
+  EXPECT_EQ(main->focusWidget(), commands);
+  EXPECT_EQ(commandFrame->title(), "アリスはどうしますか？");
+  // Then the slimes, for good.
+  QTest::keyClick(commands, Qt::Key_F);
   QTest::keyClick(monsters, Qt::Key_Return);
   EXPECT_EQ(battle->Action(1).target, 1);
   EXPECT_EQ(commandFrame->title(), "ボルグはどうしますか？");
@@ -299,7 +311,7 @@ TEST_F(BattlePanelTest, AWholeFightWithKeys) {
   EXPECT_EQ(Child<QLabel>(*main, "lblMsg2")->text(), "呪文を入力して下さい");
   EXPECT_EQ(main->focusWidget(), spellBox);
   QTest::keyClicks(spellBox, "glay");
-  ShotBoth(main, "battle_spell");
+  ShotAtSize(main, "battle_spell");
   QTest::keyClick(spellBox, Qt::Key_Return);
   EXPECT_FALSE(spellBox->isVisible());
   EXPECT_EQ(states[1]->text(), "GLAY");
@@ -330,6 +342,7 @@ TEST_F(BattlePanelTest, AWholeFightWithKeys) {
   // G: the round plays out in battle message boxes. Whatever is left
   // standing gets fought again next round until the fight is won.
   const std::size_t before = answerer.said.size();
+  answerer.ShootNext();
   QTest::keyClick(commands, Qt::Key_G);
   for (int round = 0; round < 20 && app.Battles().Current() != nullptr; ++round) {
     battle = app.Battles().Current();
@@ -344,8 +357,8 @@ TEST_F(BattlePanelTest, AWholeFightWithKeys) {
   const std::vector<std::string> round(answerer.said.begin() + static_cast<long>(before),
                                        answerer.said.end());
   ASSERT_GE(round.size(), 2U);
-  const int exp = (2 * kSlimeExp + kKoboldExp) / 3;
-  const int gold = (2 * kSlimeGold + kKoboldGold) / 3;
+  const int exp = (2 * kSlimeExp + kKoboldExp + kOrcExp) / 3;
+  const int gold = (2 * kSlimeGold + kKoboldGold + kOrcGold) / 3;
   EXPECT_EQ(round[round.size() - 2],
             "モンスターを倒した\n経験値" + ToFullWidth(std::to_string(exp)) + "ＥＸＰ獲得");
   EXPECT_EQ(round.back(), "パーティーはそれぞれ" + ToFullWidth(std::to_string(gold)) + "Ｇ手に入れた");
@@ -378,7 +391,14 @@ TEST_F(BattlePanelTest, AWholeFightWithKeys) {
   EXPECT_EQ(saved->Roster[1].HP, 48) << "forty and the salve's eight";
   EXPECT_EQ(saved->Monsters[kSlime].Defeated, 2);
   EXPECT_EQ(saved->Monsters[kKobold].Defeated, 1);
+  EXPECT_EQ(saved->Monsters[kOrc].Defeated, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, BattlePanelTest, ::testing::Values(QSize(640, 560), QSize(1280, 960)),
+                         [](const ::testing::TestParamInfo<QSize>& size) {
+                           return std::to_string(size.param.width()) + "x" +
+                                  std::to_string(size.param.height());
+                         });
 
 }  // namespace
 }  // namespace quorvath::ui
