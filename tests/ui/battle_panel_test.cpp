@@ -281,6 +281,17 @@ TEST_P(BattlePanelTest, AWholeFightWithKeys) {
   EXPECT_EQ(game.PosY, 1) << "the maze keys rest";
   ShotAtSize(main, "battle_commands");
 
+  // E: the party order takes the command list's place; O keeps the order
+  // and gives Alice her list back.
+  QTest::keyClick(commands, Qt::Key_E);
+  auto* reorder = Child<QWidget>(*main, "fraReorder");
+  EXPECT_TRUE(reorder->isVisible());
+  EXPECT_EQ(reorder->geometry().topLeft(), commandFrame->geometry().topLeft());
+  QTest::keyClick(Child<QListWidget>(*main, "lstReorder"), Qt::Key_O);
+  EXPECT_FALSE(reorder->isVisible());
+  EXPECT_EQ(main->focusWidget(), commands);
+  EXPECT_EQ(commandFrame->title(), "アリスはどうしますか？");
+
   // Alice fights: the monster list takes the keys, its first line lit. Her
   // sword does not reach the third group; Esc takes her back to her list.
   QTest::keyClick(commands, Qt::Key_F);
@@ -392,6 +403,63 @@ TEST_P(BattlePanelTest, AWholeFightWithKeys) {
   EXPECT_EQ(saved->Monsters[kSlime].Defeated, 2);
   EXPECT_EQ(saved->Monsters[kKobold].Defeated, 1);
   EXPECT_EQ(saved->Monsters[kOrc].Defeated, 1);
+}
+
+// The two other ways out: running (back to the square before the step, the
+// maze tune, the keys alive again) and losing everyone (the town).
+TEST_P(BattlePanelTest, RunningAwayAndBeingWiped) {
+  GameApp app(TestStartOptions(dir_.Path()), player_);
+  ASSERT_TRUE(app.Start()) << app.Error();
+  MainWindow* main = app.Main();
+  Game& game = app.GetGame();
+  main->resize(GetParam());
+  for (int k = 1; k <= 3; ++k) game.Roster[static_cast<std::size_t>(k)].MazeFloor = -1;
+  RefreshParty(game, app.Ui());
+  QTest::keyClick(main->findChild<QListWidget*>("lstVerandil"), Qt::Key_E);
+  QTest::keyClick(main->findChild<QListWidget*>("lstEdgeOfTown"), Qt::Key_D);
+  auto* view = main->findChild<QWidget*>("fraMaze");
+  auto* commands = Child<QListWidget>(*main, "lstBattleCommand");
+  MessageAnswerer answerer(main);
+
+  // R with a good roll (1d agility + 1 above 4).
+  game.dice.Script({10, 1, 1, 1, 1, 10, 9});
+  QTest::keyClick(view, Qt::Key_Up);
+  ASSERT_NE(app.Battles().Current(), nullptr);
+  EXPECT_EQ(game.PosY, 1);
+  QTest::keyClick(commands, Qt::Key_R);
+  EXPECT_EQ(app.Battles().Current(), nullptr);
+  EXPECT_EQ(game.PosY, 0) << "back where the step began";
+  EXPECT_FALSE(main->BattlePanelShown());
+  EXPECT_EQ(main->CurrentPlace(), Place::kMaze);
+  EXPECT_EQ(main->focusWidget(), view);
+  EXPECT_FALSE(Child<QLabel>(*main, "picMonster")->isVisible());
+  EXPECT_EQ(player_.opened.back(), "scene10");
+  EXPECT_EQ(game.dice.ScriptLeft(), 0U);
+
+  // Monsters that kill with every blow and strike first: the party falls,
+  // and the town takes over from the battle screen.
+  for (int no : {kSlime, kKobold, kOrc}) {
+    Monster& m = game.Monsters[static_cast<std::size_t>(no)];
+    m.MonLevel = 60;
+    m.Str = 18;
+    m.Agility = 20;
+    m.DmgDice = {0, 0, 500};
+  }
+  game.dice.Script({10, 1, 1, 1, 1, 1});
+  QTest::keyClick(view, Qt::Key_Up);
+  for (int round = 0; round < 20 && app.Battles().Current() != nullptr; ++round) {
+    Battle* battle = app.Battles().Current();
+    while (battle->Phase() == BattlePhase::kCommands && battle->CurrentMember() <= game.PartyCount) {
+      QTest::keyClick(commands, Qt::Key_P);
+    }
+    QTest::keyClick(commands, Qt::Key_G);
+  }
+  ASSERT_EQ(app.Battles().Current(), nullptr) << "the party never fell";
+  EXPECT_EQ(answerer.said.back(), "パーティーは全滅した");
+  EXPECT_EQ(main->CurrentPlace(), Place::kCastleTown);
+  EXPECT_FALSE(main->BattlePanelShown());
+  EXPECT_EQ(main->focusWidget(), main->findChild<QListWidget*>("lstVerandil"));
+  EXPECT_TRUE(main->close()) << "the window may close again";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, BattlePanelTest, ::testing::Values(QSize(640, 560), QSize(1280, 960)),
