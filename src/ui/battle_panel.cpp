@@ -104,6 +104,7 @@ void BattlePanel::ShowMonster(std::string_view name) {
     picMonster_->hide();
     picMonster_->clear();
     pictureSize_ = QSize();
+    ui_.SetInBattle(false);
     return;
   }
   // The first picture of a fight is the moment its screen comes up; the
@@ -113,6 +114,10 @@ void BattlePanel::ShowMonster(std::string_view name) {
   const IniFile settings = IniFile::Load(frontEnd_.game.DataDir / "QEL.ini");
   ShowPicture(picMonster_, settings, frontEnd_.game.DataDir, name);
   pictureSize_ = picMonster_->isHidden() ? QSize() : picMonster_->pixmap().size();
+  // The battle's own message box, stricter about keys and placed over the
+  // monsters, goes with the picture: a fight against monsters nobody drew
+  // keeps the ordinary box, as it always has.
+  ui_.SetInBattle(!picMonster_->isHidden());
   LayOut();
 }
 
@@ -122,7 +127,6 @@ void BattlePanel::Enter() {
   for (QWidget* w : std::initializer_list<QWidget*>{fraBattleCommand_, fraUseItem_, lblMsg2_, txtSpell_})
     w->hide();
   lstMonster_->clear();
-  ui_.SetInBattle(true);
   if (auto* main = qobject_cast<MainWindow*>(window())) {
     main->ShowBattlePanel();
     // Leaving in the middle of a fight would keep its passing states (hidden,
@@ -258,7 +262,7 @@ void BattlePanel::LayOut() {
     widget->setGeometry(inside.translated(-at));
   };
   const auto part = [](int length, double share) { return static_cast<int>(std::lround(length * share)); };
-  const int rowHeight = lstMonster_->fontMetrics().height() + 6;
+  const int rowHeight = lstMonster_->fontMetrics().height() + 4;
 
   // A frame as tall as its lines, cut off (the list then scrolls) where the
   // room below ends.

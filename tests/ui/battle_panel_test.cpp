@@ -75,6 +75,7 @@ class MessageAnswerer {
     timer_.start(5);
   }
   std::vector<std::string> said;
+  std::vector<std::string> boxes;  // the box each message came in
   // The next battle message is kept as a picture.
   void ShootNext() { shoot_ = true; }
 
@@ -83,6 +84,7 @@ class MessageAnswerer {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->objectName().startsWith("dlgInpBox") || !box->isVisible()) return;
     said.push_back(S(box->findChild<QLabel*>("lblMsg")->text()));
+    boxes.push_back(S(box->objectName()));
     if (box->objectName() == "dlgInpBox2" && shoot_) {
       shoot_ = false;
       ShotWithBox(box, "battle_round_message");
@@ -304,6 +306,8 @@ TEST_P(BattlePanelTest, AWholeFightWithKeys) {
   EXPECT_EQ(monsters->currentRow(), 1);
   QTest::keyClick(monsters, Qt::Key_Down);
   EXPECT_EQ(answerer.said.back(), "そこに攻撃は届かない");
+  EXPECT_EQ(answerer.boxes.back(), "dlgInpBox2") << "the battle's box while the picture is up";
+  EXPECT_EQ(answerer.boxes.front(), "dlgInpBox") << "the monsters appear before their picture";
   EXPECT_EQ(monsters->currentRow(), 0);
   QTest::keyClick(monsters, Qt::Key_Escape);
   EXPECT_EQ(battle->Action(1).action, 0);
@@ -445,6 +449,8 @@ TEST_P(BattlePanelTest, RunningAwayAndBeingWiped) {
     m.Agility = 20;
     m.DmgDice = {0, 0, 500};
   }
+  // Nobody drew these: the messages keep the ordinary box.
+  WriteSceneMusic(dir_.Path());
   game.dice.Script({10, 1, 1, 1, 1, 1});
   QTest::keyClick(view, Qt::Key_Up);
   for (int round = 0; round < 20 && app.Battles().Current() != nullptr; ++round) {
@@ -456,6 +462,10 @@ TEST_P(BattlePanelTest, RunningAwayAndBeingWiped) {
   }
   ASSERT_EQ(app.Battles().Current(), nullptr) << "the party never fell";
   EXPECT_EQ(answerer.said.back(), "パーティーは全滅した");
+  const auto first = std::find(answerer.said.begin(), answerer.said.end(), "モンスターの先制攻撃");
+  ASSERT_NE(first, answerer.said.end());
+  EXPECT_EQ(answerer.boxes[static_cast<std::size_t>(first - answerer.said.begin())], "dlgInpBox");
+  EXPECT_NE(std::find(player_.opened.begin(), player_.opened.end(), "scene17"), player_.opened.end());
   EXPECT_EQ(main->CurrentPlace(), Place::kCastleTown);
   EXPECT_FALSE(main->BattlePanelShown());
   EXPECT_EQ(main->focusWidget(), main->findChild<QListWidget*>("lstVerandil"));
