@@ -208,15 +208,14 @@ void BattlePanel::ShowFrames(const Battle& battle) {
   if (answer != nullptr) answer->setFocus();
 }
 
-void BattlePanel::ShowStateLabels(const Battle& battle) {
+void BattlePanel::ShowStateLabels(Battle& battle) {
   // Under each member who has chosen, the command; under the one choosing,
   // what the fight says of it. The others keep the party panel's own words.
   if (battle.Phase() != BattlePhase::kCommands) return;
   const QList<QLabel*> labels = window()->findChildren<QLabel*>(QStringLiteral("lblState"));
-  auto& fight = const_cast<Battle&>(battle);
   const int members = std::min<int>({static_cast<int>(labels.size()), 6, frontEnd_.game.PartyCount});
   for (int position = 1; position <= members; ++position) {
-    if (position == battle.CurrentMember() || fight.Action(position).action != 0) {
+    if (position == battle.CurrentMember() || battle.Action(position).action != 0) {
       labels[position - 1]->setText(Q(battle.StateLabel(position)));
     }
   }

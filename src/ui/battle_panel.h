@@ -56,7 +56,7 @@ class BattlePanel : public QWidget {
   void Leave();
   void Fill(const Battle& battle);
   void ShowFrames(const Battle& battle);
-  void ShowStateLabels(const Battle& battle);
+  void ShowStateLabels(Battle& battle);
   void OpenReorder();
   void LayOut();
   void PlacePicture(int top, int bottom);
