@@ -137,6 +137,10 @@ class Battle {
   // Line `row` of the monster list as the target. False when the member's
   // weapon does not reach that far (the player was told).
   bool ChooseGroupLine(int row);
+  // The selection moved onto line `row` of the monster list (an arrow key).
+  // False when the member's weapon does not reach that far: the player was
+  // told, and the selection belongs on the first line again.
+  bool PointAtGroupLine(int row);
   // The spell name typed in the spell box, with Enter.
   void EnterSpell(std::string_view typed);
   // A line of the item list (its item number).

@@ -261,6 +261,14 @@ bool Battle::ChooseGroupLine(int row) {
   return true;
 }
 
+bool Battle::PointAtGroupLine(int row) {
+  if (phase_ != BattlePhase::kCommands || mode_ != CommandMode::kChooseGroup) return false;
+  if (row < 0 || row >= static_cast<int>(groupLines_.size())) return false;
+  if (CanReach(row)) return true;
+  Say(ui_, StringText(3023));
+  return false;
+}
+
 void Battle::EnterSpell(std::string_view typed) {
   if (phase_ != BattlePhase::kCommands || mode_ != CommandMode::kTypeSpell) return;
   const std::string name = UpperCased(typed);

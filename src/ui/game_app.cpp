@@ -5,6 +5,7 @@
 
 #include "core/codec.h"
 #include "core/data_files.h"
+#include "ui/battle_panel.h"
 #include "ui/places.h"
 #include "ui/style.h"
 
@@ -56,6 +57,7 @@ bool GameApp::Start() {
   main_ = std::make_unique<MainWindow>(*frontEnd_, *ui_);
   ui_->SetMainWindow(main_.get());
   AddPlaces(*main_, *frontEnd_, *ui_);
+  main_->AddBattlePanel(new BattlePanel(*frontEnd_, *ui_, battles_));
   main_->LoadPlacement();
   game_->Floor = -1;
   game_->PlayStartSeconds = static_cast<Long>(QTime::currentTime().msecsSinceStartOfDay() / 1000);

@@ -158,6 +158,22 @@ void MainWindow::AddPlace(Place place, PlacePanel* panel) {
   places_[place] = panel;
 }
 
+void MainWindow::AddBattlePanel(QWidget* panel) {
+  panel->setParent(placeArea_);
+  placeArea_->addWidget(panel);
+  battlePanel_ = panel;
+}
+
+void MainWindow::ShowBattlePanel() {
+  if (battlePanel_ == nullptr) return;
+  placeArea_->setCurrentWidget(battlePanel_);
+  lstParty_->setEnabled(false);
+}
+
+bool MainWindow::BattlePanelShown() const {
+  return battlePanel_ != nullptr && placeArea_->currentWidget() == battlePanel_;
+}
+
 int MainWindow::ChoosePartyMember() {
   if (choosing_ != nullptr || lstParty_->count() == 0) return -1;
   QWidget* before = QApplication::focusWidget();

@@ -58,6 +58,11 @@ class MainWindow : public QMainWindow {
   // Set while the battle commands are being entered: the window cannot be
   // closed then.
   void SetBattleCommandsShown(bool shown) { battleCommands_ = shown; }
+  // The battle screen: added once, shown in place of the maze while a fight
+  // is up (the maze comes back through ShowPlace).
+  void AddBattlePanel(QWidget* panel);
+  void ShowBattlePanel();
+  bool BattlePanelShown() const;
 
   static constexpr const char* kTownCaption = "dodezi";
   static constexpr const char* kMazeCaption = "Ｑｕｏｒｖａｔｈ　－Vevezevu－";
@@ -103,6 +108,7 @@ class MainWindow : public QMainWindow {
   QLabel* lblMsg_ = nullptr;
   QLabel* lblMove_ = nullptr;
   QStackedWidget* placeArea_ = nullptr;
+  QWidget* battlePanel_ = nullptr;
 };
 
 }  // namespace quorvath::ui

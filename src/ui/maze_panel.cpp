@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "maze/maze.h"
+#include "ui/battle_panel.h"
 #include "ui/main_window.h"
 #include "ui/qt_ui.h"
 #include "ui/style.h"
@@ -183,6 +184,10 @@ void MazePanel::RunKey(int key) {
     default: break;
   }
   ui_.Guarded([&] { MazeKey(game, ui_, key); });
+  // A step may have met monsters: the battle screen shows the fight, or
+  // gives the maze back when it was over at once (spared, or first strikes
+  // that settled it).
+  if (auto* battle = window()->findChild<BattlePanel*>()) battle->Sync();
 }
 
 void MazePanel::keyPressEvent(QKeyEvent* event) {

@@ -132,6 +132,11 @@ QString MessageBox::Run(const QString& title, const QString& text, MessageMode m
 
   // The height follows the wrapped text at the fixed width.
   const int width = TwipsToPixels(kBoxWidthTwips, ScreenDpi(this));
+  // The box's layout remembers the frame's height for the last text until
+  // the event loop gets round to it; the box is sized before that, so the
+  // frame tells it now.
+  fraInpBox_->layout()->activate();
+  fraInpBox_->updateGeometry();
   layout()->activate();
   const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                    : layout()->totalSizeHint().height();

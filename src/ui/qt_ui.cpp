@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "core/codec.h"
+#include "ui/battle_panel.h"
 #include "ui/character_list.h"
 #include "ui/main_window.h"
 #include "ui/maze_panel.h"
@@ -75,6 +76,11 @@ void QtUi::ShowMoveArrow(int move) {
 
 void QtUi::ShowMemberHP(int position, std::string_view text) {
   if (MazePanel* maze = MazeOf(main_)) maze->ShowMemberHP(position, Q(text));
+}
+
+void QtUi::ShowMonsterPicture(std::string_view name) {
+  if (main_ == nullptr) return;
+  if (auto* battle = main_->findChild<BattlePanel*>()) battle->ShowMonster(name);
 }
 
 void QtUi::Quit() {

@@ -43,6 +43,7 @@ class QtUi : public Ui {
   void RedrawMaze() override;
   void ShowMoveArrow(int move) override;
   void ShowMemberHP(int position, std::string_view text) override;
+  void ShowMonsterPicture(std::string_view name) override;
 
   // Runs a piece of rule code; a data file that cannot be written is shown
   // to the player instead of ending the game. False when that happened.

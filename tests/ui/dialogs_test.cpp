@@ -256,6 +256,30 @@ TEST(MessageBox, BattleBoxSitsCentredNearTheTopOfTheMainWindow) {
   EXPECT_NEAR(placed.center().x(), mainFrame.center().x(), 1);
 }
 
+// A fight reuses one box for message after message: a long one after a
+// short one must get its full height, not the short one's.
+TEST(MessageBox, ABoxGrowsForALongerMessage) {
+  for (const bool battle : {kTown, kBattle}) {
+    SCOPED_TRACE(battle);
+    MessageBox box(battle, Hooks{});
+    int shortHeight = 0;
+    int longHeight = 0;
+    WhenShown([&](QDialog& dialog) {
+      shortHeight = dialog.height();
+      Press(dialog, Qt::Key_Return);
+    });
+    box.Run({}, QStringLiteral("そこに攻撃は届かない"), kMessage, {});
+    WhenShown([&](QDialog& dialog) {
+      longHeight = dialog.height();
+      Press(dialog, Qt::Key_Return);
+    });
+    box.Run({}, QStringLiteral("セシルは\nＤＩＯＳの呪文を唱えた\nアリスは\n８ポイント回復した"), kMessage,
+            {});
+    const int line = box.fontMetrics().height();
+    EXPECT_GE(longHeight, shortHeight + 3 * line);
+  }
+}
+
 TEST(MessageBox, VirtualKeyCodes) {
   const std::pair<int, int> cases[] = {{Qt::Key_A, 65},       {Qt::Key_Z, 90},        {Qt::Key_0, 48},
                                        {Qt::Key_9, 57},       {Qt::Key_Return, 13},   {Qt::Key_Enter, 13},
