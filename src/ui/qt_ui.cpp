@@ -4,6 +4,7 @@
 
 #include "core/codec.h"
 #include "ui/character_list.h"
+#include "ui/config_form.h"
 #include "ui/main_window.h"
 #include "ui/maze_panel.h"
 #include "ui/message_box.h"
@@ -75,6 +76,11 @@ void QtUi::ShowMoveArrow(int move) {
 
 void QtUi::ShowMemberHP(int position, std::string_view text) {
   if (MazePanel* maze = MazeOf(main_)) maze->ShowMemberHP(position, Q(text));
+}
+
+void QtUi::ShowSettings() {
+  ConfigForm form(frontEnd_, *this, main_);
+  form.exec();
 }
 
 void QtUi::Quit() {
