@@ -291,7 +291,7 @@ void LoadRecipes(const fs::path& dir, Content& c, std::vector<Problem>& problems
   const fs::path path = dir / kRecipesFile;
   std::error_code ec;
   if (!fs::exists(path, ec)) return;
-  c.RecipesFile = path.filename().string();
+  c.RecipesFile = path.string();
   try {
     c.Recipes = ParseFusionRecipes(ReadSourceFile(path));
   } catch (const std::invalid_argument& e) {
