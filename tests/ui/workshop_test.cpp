@@ -50,9 +50,9 @@ std::shared_ptr<int> Answer(std::vector<Step> steps, std::shared_ptr<int> done =
   Step first = steps.front();
   steps.erase(steps.begin());
   WhenShown([first, steps, done](QDialog& d) {
-    Answer(steps, done);
     first(d);
     ++*done;
+    Answer(steps, done);  // once this window is answered, for the next one
   });
   return done;
 }
