@@ -1,5 +1,6 @@
 #include "core/ini.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -66,13 +67,58 @@ bool SectionName(std::string_view line, std::string_view& name) {
   return true;
 }
 
-// "key=value" -> key, value; comments and other lines -> false.
-bool KeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
+// A key the plain "key=value" form cannot give back (a monster called
+// "A=B", "[X]" or ";Z", or one with spaces at its ends) is written in double
+// quotes, a quote inside doubled: "A=B"=value.
+bool KeyNeedsQuotes(std::string_view key) {
+  return key.empty() || key.find('=') != std::string_view::npos || Trim(key) != key || key.front() == ';' ||
+         key.front() == '#' || key.front() == '[' || key.front() == '"';
+}
+
+std::string QuotedKey(std::string_view key) {
+  std::string out = "\"";
+  for (const char c : key) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
+// The same for a value: surrounding spaces or quotes would be lost on reading.
+bool ValueNeedsQuotes(std::string_view value) {
+  return Trim(value) != value || (value.size() >= 2 && value.front() == '"' && value.back() == '"');
+}
+
+// "key=value" -> key, value; comments and other lines -> false. A quoted
+// key is unquoted into `unquoted` and `key` views it.
+bool KeyValue(std::string_view line, std::string_view& key, std::string_view& value, std::string& unquoted) {
   const std::string_view t = Trim(line);
   if (t.empty() || t.front() == ';' || t.front() == '#' || t.front() == '[') return false;
-  const auto eq = line.find('=');
-  if (eq == std::string_view::npos) return false;
-  key = Trim(line.substr(0, eq));
+  std::size_t eq = std::string_view::npos;
+  if (t.front() == '"') {
+    unquoted.clear();
+    std::size_t i = 1;
+    for (; i < t.size(); ++i) {
+      if (t[i] != '"') {
+        unquoted += t[i];
+      } else if (i + 1 < t.size() && t[i + 1] == '"') {
+        unquoted += '"';
+        ++i;
+      } else {
+        break;
+      }
+    }
+    const std::string_view rest = Trim(t.substr(std::min(i + 1, t.size())));
+    if (i < t.size() && !rest.empty() && rest.front() == '=') {
+      key = unquoted;
+      eq = static_cast<std::size_t>(rest.data() - line.data());
+    }
+  }
+  if (eq == std::string_view::npos) {
+    eq = line.find('=');
+    if (eq == std::string_view::npos) return false;
+    key = Trim(line.substr(0, eq));
+  }
   value = Trim(line.substr(eq + 1));
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
     value = value.substr(1, value.size() - 2);
@@ -115,9 +161,10 @@ std::string IniFile::Get(std::string_view section, std::string_view key) const {
     std::string_view name;
     std::string_view k;
     std::string_view v;
+    std::string buffer;
     if (SectionName(line, name)) {
       inSection = SameName(name, section);
-    } else if (inSection && KeyValue(line, k, v) && SameName(k, key)) {
+    } else if (inSection && KeyValue(line, k, v, buffer) && SameName(k, key)) {
       return std::string(v);
     }
   }
@@ -125,19 +172,25 @@ std::string IniFile::Get(std::string_view section, std::string_view key) const {
 }
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
-  std::string newLine(key);
-  newLine.append("=").append(value);
+  std::string newLine = KeyNeedsQuotes(key) ? QuotedKey(key) : std::string(key);
+  newLine.append("=");
+  if (ValueNeedsQuotes(value)) {
+    newLine.append("\"").append(value).append("\"");
+  } else {
+    newLine.append(value);
+  }
   bool inSection = false;
   std::size_t lastInSection = std::string::npos;  // where a new key goes
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     std::string_view name;
     std::string_view k;
     std::string_view v;
+    std::string buffer;
     if (SectionName(lines_[i], name)) {
       inSection = SameName(name, section);
       if (inSection) lastInSection = i;
     } else if (inSection) {
-      if (KeyValue(lines_[i], k, v) && SameName(k, key)) {
+      if (KeyValue(lines_[i], k, v, buffer) && SameName(k, key)) {
         lines_[i] = newLine;
         return;
       }
@@ -171,9 +224,10 @@ std::vector<std::string> IniFile::Keys(std::string_view section) const {
     std::string_view name;
     std::string_view k;
     std::string_view v;
+    std::string buffer;
     if (SectionName(line, name)) {
       inSection = SameName(name, section);
-    } else if (inSection && KeyValue(line, k, v)) {
+    } else if (inSection && KeyValue(line, k, v, buffer)) {
       out.emplace_back(k);
     }
   }

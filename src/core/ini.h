@@ -23,7 +23,10 @@ class IniFile {
 
   std::string Get(std::string_view section, std::string_view key) const;
   // Replaces the key's value where it stands, or adds the key at the end of
-  // its section (and the section at the end of the file).
+  // its section (and the section at the end of the file). Whatever the key
+  // and value hold ("=", a leading ";" or "[", spaces at the ends), Get gives
+  // them back: such a key, or value, is written in double quotes. Neither may
+  // hold a line break.
   void Set(std::string_view section, std::string_view key, std::string_view value);
 
   std::vector<std::string> Sections() const;

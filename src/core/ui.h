@@ -21,6 +21,10 @@ enum class Place {
   kTemple,
   kTrainingGrounds,
   kMaze,
+  // The star-reading house's workshop list, for arms fusion or for making an
+  // artificial human.
+  kArmsFusion,
+  kArtificialHuman,
 };
 
 // The three modes of the message box.
@@ -86,6 +90,8 @@ class Ui {
   virtual void ShowPlace(Place place) = 0;
   // Closes the main window the way the player's close does, ending the game.
   virtual void Quit() = 0;
+  // The settings form (music of each scene, monster pictures), modal.
+  virtual void ShowSettings() {}
 
   // The maze: the party stepped or turned, the view must be drawn again
   // (with the status line under it).

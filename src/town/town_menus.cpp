@@ -1,5 +1,6 @@
 #include "town/town_menus.h"
 
+#include "town/artificial_human.h"
 #include "town/temple.h"
 
 #include <array>
@@ -106,24 +107,27 @@ void EdgeOfTown(Game& game, Ui& ui, int line) {
       break;
     case 1: ResumeAdventure(game, ui); break;
     case 2: DiveIntoMaze(game, ui); break;
+    case 3: ui.ShowSettings(); break;
     case 4: ui.Quit(); break;
     case 5:
       ui.ShowPlace(Place::kCastleTown);
       ui.PlayScene(kSceneCastleTown);
       break;
-    default:  // the settings come with their own form
-      break;
+    default: break;
   }
 }
 
 void StarReading(Game& game, Ui& ui, int line) {
   if (line >= 0 && line < static_cast<int>(kRankingLines.size())) {
     ShowCollection(game, ui, kRankingLines[static_cast<std::size_t>(line)]);
+  } else if (line == 9) {
+    if (NeedParty(game, ui)) ui.ShowPlace(Place::kArmsFusion);
   } else if (line == 10) {
     ui.ShowPlace(Place::kCastleTown);
     ui.PlayScene(kSceneCastleTown);
+  } else if (line == 11) {
+    if (BeginArtificialHuman(game, ui)) ui.ShowPlace(Place::kArtificialHuman);
   }
-  // Arms fusion (9) and the artificial human (11) come with the workshop.
 }
 
 }  // namespace

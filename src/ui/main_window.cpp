@@ -153,8 +153,11 @@ void MainWindow::RefreshPartyPanel() {
 }
 
 void MainWindow::AddPlace(Place place, PlacePanel* panel) {
-  panel->setParent(placeArea_);
-  placeArea_->addWidget(panel);
+  // One panel may serve two places (the star-reading house's workshop).
+  if (placeArea_->indexOf(panel) < 0) {
+    panel->setParent(placeArea_);
+    placeArea_->addWidget(panel);
+  }
   places_[place] = panel;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/tavern_panel.h"
 #include "ui/temple_panel.h"
 #include "ui/training_panel.h"
+#include "ui/workshop_panel.h"
 
 namespace quorvath::ui {
 
@@ -19,6 +20,9 @@ void AddPlaces(MainWindow& main, FrontEnd& frontEnd, QtUi& ui) {
   main.AddPlace(Place::kTavern, new TavernPanel(frontEnd, ui));
   main.AddPlace(Place::kTemple, new TemplePanel(frontEnd, ui));
   main.AddPlace(Place::kTrainingGrounds, new TrainingPanel(frontEnd, ui));
+  auto* workshop = new WorkshopPanel(frontEnd, ui);
+  main.AddPlace(Place::kArmsFusion, workshop);
+  main.AddPlace(Place::kArtificialHuman, workshop);
   (void)main;
   (void)frontEnd;
   (void)ui;

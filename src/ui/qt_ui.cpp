@@ -5,6 +5,7 @@
 #include "core/codec.h"
 #include "ui/battle_panel.h"
 #include "ui/character_list.h"
+#include "ui/config_form.h"
 #include "ui/main_window.h"
 #include "ui/maze_panel.h"
 #include "ui/message_box.h"
@@ -81,6 +82,11 @@ void QtUi::ShowMemberHP(int position, std::string_view text) {
 void QtUi::ShowMonsterPicture(std::string_view name) {
   if (main_ == nullptr) return;
   if (auto* battle = main_->findChild<BattlePanel*>()) battle->ShowMonster(name);
+}
+
+void QtUi::ShowSettings() {
+  ConfigForm form(frontEnd_, *this, main_);
+  form.exec();
 }
 
 void QtUi::Quit() {

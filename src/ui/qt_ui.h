@@ -40,6 +40,7 @@ class QtUi : public Ui {
   void PlayScene(int scene) override;
   void ShowPlace(Place place) override;
   void Quit() override;
+  void ShowSettings() override;
   void RedrawMaze() override;
   void ShowMoveArrow(int move) override;
   void ShowMemberHP(int position, std::string_view text) override;

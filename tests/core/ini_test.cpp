@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "core/file_io.h"
 #include "temp_dir.h"
@@ -35,6 +37,30 @@ TEST(Ini, ReadsACp932File) {
   // "[画像]" and "12=竜.bmp" as a Windows editor of old would have saved them.
   const IniFile ini = IniFile::Parse("[\x89\xE6\x91\x9C]\r\n12=\x97\xB3.bmp\r\n");
   EXPECT_EQ(ini.Get("画像", "12"), "竜.bmp");
+}
+
+// Monster names are keys of the picture section: whatever a name holds, a
+// set key reads back as itself and never as a comment, a section or a
+// different key.
+TEST(Ini, AwkwardKeysAndValuesReadBackAsWritten) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"A=B", "a.png"},        {"[ボス]", "boss.png"},  {";影", "shadow.png"},
+      {"#1", "one.png"},       {" 空白 ", "space.png"}, {"\"引用\"", "quote.png"},
+      {"x\"=y", "tricky.png"}, {"plain", "  padded  "}, {"quoted", "\"q\""},
+      {"empty", ""},
+  };
+  IniFile ini = IniFile::Parse("[画像]\nplain=old.png\n[ＢＧＭ]\n城下=town.mid\n");
+  for (const auto& [key, value] : cases) ini.Set("画像", key, value);
+  for (const IniFile& read : {ini, IniFile::Parse(ini.Text())}) {
+    for (const auto& [key, value] : cases) EXPECT_EQ(read.Get("画像", key), value) << key;
+    EXPECT_EQ(read.Get("画像", "A"), "");
+    EXPECT_EQ(read.Sections(), (std::vector<std::string>{"画像", "ＢＧＭ"}));
+    EXPECT_EQ(read.Get("ＢＧＭ", "城下"), "town.mid");
+  }
+  // Setting again replaces the quoted line rather than adding a second one.
+  ini.Set("画像", "A=B", "b.png");
+  EXPECT_EQ(ini.Keys("画像").size(), std::size(cases));
+  EXPECT_EQ(ini.Get("画像", "A=B"), "b.png");
 }
 
 TEST(Ini, SetReplacesInPlaceAndKeepsEverythingElse) {

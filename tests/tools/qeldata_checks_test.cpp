@@ -105,6 +105,18 @@ std::vector<Case> Cases() {
       {"a text whose bytes are not CP932",
        {{"items.toml", "[[item]]\nindex = 1\nCode = 1\nName = { cp932 = \"41FF\" }\n"}},
        "items.toml:4: item 1: Name holds bytes that are not CP932"},
+      {"a recipe line without its product",
+       {{"recipes.txt", "# name\tlisted\tmaterials\tproduct\n1500\t0\t437 397\n"}},
+       "recipes.txt: recipes.txt line 2: expected name<TAB>listed<TAB>materials<TAB>product"},
+      {"a recipe that names a material twice",
+       {{"recipes.txt", "1500\t0\t437 437\t448\n"}},
+       "recipes.txt: recipe 1500 names a material twice"},
+      {"a recipe whose name is not in the string table",
+       {{"recipes.txt", "1499\t0\t437\t448\n"}},
+       "recipes.txt: recipe 1499: strings.txt has no text 1499 (its name)"},
+      {"a recipe listed twice",
+       {{"recipes.txt", "1500\t0\t437\t448\n1500\t9\t397\t448\n"}},
+       "recipes.txt: recipe 1500 is listed twice"},
   };
 }
 

@@ -35,6 +35,10 @@ void CheckChestTrapNames(const Content& content, std::vector<Problem>& out);
 void CheckNamedItems(const Content& content, std::vector<Problem>& out);
 void CheckItemFields(const Content& content, std::vector<Problem>& out);
 
+// The arms-fusion recipes (recipe_checks.cpp): each listed once, with a name
+// and a description in the string table, and no material named twice.
+void CheckFusionRecipes(const Content& content, std::vector<Problem>& out);
+
 // The bestiary and the encounter table (monster_checks.cpp): every monster
 // in use has its names, a group of 1..9, hit points, a speed of 1..50, loot
 // that exists and chances that are percentages; every encounter row is read

@@ -285,6 +285,21 @@ std::string EncountersText(const MasterTables& master) {
 
 }  // namespace
 
+// The recipes are compiled into the game, not into a data file: a folder
+// without them is checked against the game's own.
+void LoadRecipes(const fs::path& dir, Content& c, std::vector<Problem>& problems) {
+  const fs::path path = dir / kRecipesFile;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return;
+  c.RecipesFile = path.string();
+  try {
+    c.Recipes = ParseFusionRecipes(ReadSourceFile(path));
+  } catch (const std::invalid_argument& e) {
+    problems.push_back({c.RecipesFile, 0, e.what()});
+    c.Recipes.clear();
+  }
+}
+
 Content LoadSources(const fs::path& dir, std::vector<Problem>& problems) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw FileError(dir.string() + ": not a folder");
@@ -305,6 +320,7 @@ Content LoadSources(const fs::path& dir, std::vector<Problem>& problems) {
   LoadRecords(dir, kChestTrapsFile, "trap", c.Master->ChestTraps, s.ChestTraps, problems);
   LoadEncounters(dir, *c.Master, s.Encounters, problems);
   LoadFloors(dir, *c.Master, s.Floors, problems);
+  LoadRecipes(dir, c, problems);
   return c;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/fusion_recipes.h"
 #include "core/game.h"
 
 // The game content as the designers write it: TOML tables and one text map
@@ -73,6 +74,10 @@ struct Content {
   std::unique_ptr<PlayerTables> Player = std::make_unique<PlayerTables>();
   std::unique_ptr<MasterTables> Master = std::make_unique<MasterTables>();
   SourceMap Sources;
+  // The arms-fusion recipes: those of the folder's recipes.txt, else the
+  // table built into the game (a decompiled folder has none of its own).
+  std::vector<FusionRecipe> Recipes = BuiltInFusionRecipes();
+  std::string RecipesFile{"recipes.txt"};
 };
 
 // Source file names under the content folder.
@@ -83,6 +88,7 @@ inline constexpr std::string_view kSpellsFile = "spells.toml";
 inline constexpr std::string_view kChestTrapsFile = "chest_traps.toml";
 inline constexpr std::string_view kEncountersFile = "encounters.toml";
 inline constexpr std::string_view kGameVarsFile = "game_vars.toml";
+inline constexpr std::string_view kRecipesFile = "recipes.txt";
 inline constexpr std::string_view kFloorsFolder = "floors";
 std::string FloorFileName(int floor);  // "floor07.txt"
 

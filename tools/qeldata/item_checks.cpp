@@ -45,73 +45,6 @@ constexpr std::array<std::pair<int, int>, 11> kSignboardGoods = {{{225, 10},
                                                                   {361, 1},
                                                                   {117, 1}}};
 
-// The star-reading house's fusion recipes, in the order it lists them; the
-// name of recipe i is string 1500 + i.
-struct Recipe {
-  std::vector<int> Materials;
-  int Product;
-};
-
-const std::array<Recipe, 54>& Recipes() {
-  static const std::array<Recipe, 54> recipes = {{
-      {{437, 397, 446}, 448},
-      {{216, 197}, 217},
-      {{208, 204}, 227},
-      {{439, 395, 399}, 494},
-      {{219, 201}, 233},
-      {{399, 395, 442}, 495},
-      {{443, 398}, 493},
-      {{433, 247}, 380},
-      {{433, 224}, 384},
-      {{244, 238}, 264},
-      {{396, 3}, 156},
-      {{493, 402}, 497},
-      {{214, 211}, 322},
-      {{403, 401, 211}, 383},
-      {{397, 203, 400}, 158},
-      {{403, 401, 443}, 498},
-      {{403, 401, 181}, 194},
-      {{415, 212}, 311},
-      {{404, 212, 236, 210}, 376},
-      {{497, 412}, 496},
-      {{95, 94, 230, 402}, 382},
-      {{322, 247, 224, 402}, 308},
-      {{408, 404, 398, 433, 382}, 375},
-      {{97, 2, 395}, 119},
-      {{400, 311, 258}, 338},
-      {{335, 292, 402, 398}, 342},
-      {{441, 405, 401}, 481},
-      {{110, 100, 90}, 123},
-      {{395, 119, 180}, 140},
-      {{408, 404, 173, 75}, 86},
-      {{58, 14, 411}, 385},
-      {{397, 91}, 112},
-      {{397, 158, 396}, 87},
-      {{405, 218, 222, 278}, 381},
-      {{399, 333, 412, 156}, 379},
-      {{411, 119}, 121},
-      {{407, 150}, 160},
-      {{384, 355, 408}, 411},
-      {{370, 32, 166}, 387},
-      {{371, 360, 327}, 391},
-      {{406, 402, 410}, 412},
-      {{407, 361, 280, 295}, 388},
-      {{412, 402, 411, 406, 410}, 413},
-      {{351, 229, 433}, 390},
-      {{407, 365, 332, 340, 344}, 389},
-      {{158, 53, 400}, 161},
-      {{411, 367}, 378},
-      {{413, 326}, 499},
-      {{412, 405, 189}, 195},
-      {{402, 152}, 157},
-      {{406, 113}, 120},
-      {{409, 133, 30}, 142},
-      {{54, 53, 55, 56, 57, 58, 59}, 386},
-      {{61, 60, 70, 47, 378}, 394},
-  }};
-  return recipes;
-}
-
 constexpr int kLastPower = 21;
 
 // One use the game makes of an item it names by number.
@@ -123,7 +56,7 @@ struct Need {
 // Every item the game names by number, with what it is used as. The data
 // upgrade at first start renames, re-levels or re-masks some of them, so
 // they must already be the kind of thing the new values describe.
-std::map<int, std::vector<Need>> NamedItems() {
+std::map<int, std::vector<Need>> NamedItems(const std::vector<FusionRecipe>& recipes) {
   std::map<int, std::vector<Need>> named;
   const auto need = [&](int no, std::string what, const Kinds& kinds) {
     named[no].push_back({std::move(what), &kinds});
@@ -154,10 +87,10 @@ std::map<int, std::vector<Need>> NamedItems() {
     need(kSignboardGoods[floor].first, "the goods of the floor-" + std::to_string(floor + 1) + " signboard",
          kShopKinds);
   }
-  for (std::size_t i = 0; i < Recipes().size(); ++i) {
-    const std::string recipe = "fusion recipe " + std::to_string(1500 + i);
-    for (const int no : Recipes()[i].Materials) need(no, "a material of " + recipe, kAnyKind);
-    need(Recipes()[i].Product, "the product of " + recipe, kAnyKind);
+  for (const FusionRecipe& r : recipes) {
+    const std::string recipe = "fusion recipe " + std::to_string(r.NameId);
+    for (const int no : r.Materials) need(no, "a material of " + recipe, kAnyKind);
+    need(r.Product, "the product of " + recipe, kAnyKind);
   }
   return named;
 }
@@ -188,7 +121,7 @@ std::string KindList(const Kinds& kinds) {
 void CheckNamedItems(const Content& c, Problems& out) {
   if (!AnyItemInUse(c)) return;  // not written yet: the game has no items then
   const TableSource& src = c.Sources.Items;
-  for (const auto& [no, needs] : NamedItems()) {
+  for (const auto& [no, needs] : NamedItems(c.Recipes)) {
     if (!InUse(c, no)) {
       std::string message =
           "item " + std::to_string(no) + " does not exist, but the game needs it as " + needs.front().What;
