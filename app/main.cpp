@@ -14,6 +14,7 @@
 #include "sound/fluid_player.h"
 #include "ui/game_app.h"
 #include "ui/message_box.h"
+#include "ui/stop_signals.h"
 #include "ui/style.h"
 
 namespace {
@@ -96,6 +97,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // From here on a stop from the system waits for the game to save.
+  quorvath::ui::StopSignals::Install();
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvath"));
   quorvath::ui::ApplyClassicLook(app);
@@ -114,6 +118,9 @@ int main(int argc, char** argv) {
             QString());
     return 1;
   }
+  quorvath::ui::StopSignals stop([&game] {
+    if (quorvath::ui::MainWindow* main = game->Main()) main->Stop();
+  });
   const int rc = QApplication::exec();
   game.reset();
   return rc;
