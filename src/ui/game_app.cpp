@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTime>
+#include <random>
 
 #include "core/codec.h"
 #include "core/data_files.h"
@@ -13,7 +14,8 @@ namespace quorvath::ui {
 GameApp::GameApp(StartOptions options, MusicPlayer& player)
     : options_(std::move(options)), game_(std::make_unique<Game>()), music_(player) {
   game_->DataDir = options_.dataDir;
-  if (options_.seed) game_->dice.Seed(*options_.seed);
+  // A fixed seed repeats a run exactly; otherwise every run rolls its own.
+  game_->dice.Seed(options_.seed ? *options_.seed : std::random_device{}());
   settings_ = std::make_unique<SettingsStore>(options_.settingsFile);
   frontEnd_.reset(new FrontEnd{*game_, music_, *settings_, Hooks{}});
   ui_ = std::make_unique<QtUi>(*frontEnd_);

@@ -7,6 +7,7 @@
 
 #include "../core/temp_dir.h"
 #include "../support/scripted_ui.h"
+#include "../support/seeded_dice.h"
 #include "core/codec.h"
 #include "core/file_io.h"
 
@@ -18,10 +19,7 @@ using testing::TempDir;
 
 class CreationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game_->DataDir = dir_.Path();
-    game_->dice.Seed(7);
-  }
+  void SetUp() override { game_->DataDir = dir_.Path(); }
 
   // Walks a creation up to the bonus screen: the name, race, alignment
   // (unless the race decides it) and sex, with the 6d10 bonus roll given.
@@ -46,6 +44,7 @@ class CreationTest : public ::testing::Test {
 
   TempDir dir_;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();
+  testing::SeededDice seed_{*game_, 7};
   ScriptedUi ui_;
   std::unique_ptr<Creation> creation_;
 };

@@ -6,6 +6,7 @@
 
 #include "../core/temp_dir.h"
 #include "../support/scripted_ui.h"
+#include "../support/seeded_dice.h"
 
 namespace quorvath {
 namespace {
@@ -43,6 +44,7 @@ class TempleTest : public ::testing::Test {
 
   TempDir dir_;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();
+  testing::SeededDice seed_{*game_, 4242};
   ScriptedUi ui_;
 };
 

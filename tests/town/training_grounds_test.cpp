@@ -241,6 +241,7 @@ TEST_F(TrainingGroundsTest, ASageKeepsHisSpellsAndCountsThem) {
 // The first spell points of the new class come from the changing
 // character's own 知恵 (12 for a sage): 1d3 + 1, so 2, 3 and 4 all turn up.
 TEST_F(TrainingGroundsTest, NewCasterPointsComeFromTheirOwnWisdom) {
+  SCOPED_TRACE("dice seed 11");
   game_->dice.Seed(11);
   std::set<int> seen;
   for (int i = 0; i < 200; ++i) {
