@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../core/temp_dir.h"
+#include "../support/saved_game.h"
 #include "../support/scripted_ui.h"
 #include "core/helpers.h"
 #include "town/level_up.h"
@@ -56,7 +57,8 @@ class InnTest : public ::testing::Test {
     if (room != kKennel) ui_.answers.push_back(std::move(weeks));
     return StayAtInn(*game_, ui_, room);
   }
-  bool Saved() const { return std::filesystem::exists(dir_ / "QEL1.DAT"); }
+  // QEL1.DAT holds the game as it is now: the change was saved, whole.
+  ::testing::AssertionResult Saved() const { return testing::SavedAsInMemory(dir_.Path(), *game_); }
 
   TempDir dir_;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();
