@@ -46,11 +46,11 @@ bool GameApp::Start() {
       upgraded_ = true;
     }
   } catch (const DataFileError& e) {
-    QApplication::restoreOverrideCursor();
-    error_ = e.what();
-    music_.PlayBGM(0);
-    if (title_) title_->hide();
-    return false;
+    return Refuse(e.what());
+  } catch (const std::exception& e) {
+    // Anything else a damaged file can set off still ends start-up with a
+    // message, before anything was written.
+    return Refuse(std::string("内部エラー: ") + e.what());
   }
   main_ = std::make_unique<MainWindow>(*frontEnd_, *ui_);
   ui_->SetMainWindow(main_.get());
@@ -62,6 +62,14 @@ bool GameApp::Start() {
   QApplication::restoreOverrideCursor();
   if (options_.skipTitle) EnterTown();
   return true;
+}
+
+bool GameApp::Refuse(const std::string& error) {
+  QApplication::restoreOverrideCursor();
+  error_ = error;
+  music_.PlayBGM(0);
+  if (title_) title_->hide();
+  return false;
 }
 
 bool GameApp::EnterTown() {

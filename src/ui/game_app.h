@@ -51,6 +51,9 @@ class GameApp {
   MainWindow* Main() { return main_.get(); }
 
  private:
+  // Start-up cannot go on: says why, silences the title. Always false.
+  bool Refuse(const std::string& error);
+
   StartOptions options_;
   std::unique_ptr<Game> game_;
   SceneMusic music_;
