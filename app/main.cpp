@@ -16,6 +16,7 @@
 #include "sound/fluid_player.h"
 #include "ui/game_app.h"
 #include "ui/message_box.h"
+#include "ui/stop_signals.h"
 #include "ui/style.h"
 
 namespace {
@@ -139,6 +140,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  // From here on a stop from the system waits for the game to save.
+  quorvath::ui::StopSignals::Install();
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvath"));
   QApplication::setDesktopFileName(QStringLiteral("org.quorvath.Quorvath"));
@@ -165,6 +169,9 @@ int main(int argc, char** argv) {
     const std::string where = folders.installed ? "\n（フォルダ: " + folders.player.string() + "）" : "";
     return RefuseStart(game->Error() + where, opt.checkStart);
   }
+  quorvath::ui::StopSignals stop([&game] {
+    if (quorvath::ui::MainWindow* main = game->Main()) main->Stop();
+  });
   // The first window is up and the data loaded: a start check is done. The
   // game leaves without saving, as nothing was played.
   if (opt.checkStart) QTimer::singleShot(0, &app, &QApplication::quit);

@@ -79,6 +79,7 @@ class Filler {
 
 std::unique_ptr<Game> MakeFullGame(std::uint64_t seed) {
   auto game = std::make_unique<Game>();
+  game->dice.Seed(seed);
   Filler fill(seed);
 
   for (int i = 1; i < kRosterSize; ++i) {

@@ -35,6 +35,7 @@ class NullUi : public Ui {
 // with hit points to spare.
 std::unique_ptr<Game> BusyFloor() {
   auto game = std::make_unique<Game>();
+  game->dice.Seed(20240601);
   std::mt19937 rng(20240601);
   for (int x = 0; x < kFloorSide; ++x) {
     for (int y = 0; y < kFloorSide; ++y) {

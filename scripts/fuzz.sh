@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz preset, clang) and runs each for SECONDS
-# (default 60), after replaying the inputs kept in tests/core/fuzz_regressions/.
+# (default 60), the data-file targets (QEL1.DAT, QEL2.DAT) for DATA_SECONDS
+# (default SECONDS), after replaying the inputs kept in
+# tests/core/fuzz_regressions/.
 # New inputs go to a fresh scratch corpus in the build tree; the seeds in
 # fuzz/corpus/ are only read. Exits non-zero when any target finds a crash,
 # naming the input that causes it.
 #
-#   scripts/fuzz.sh [SECONDS]
+#   scripts/fuzz.sh [SECONDS [DATA_SECONDS]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: $0 [SECONDS]" >&2
+data_seconds="${2:-$seconds}"
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ && "$data_seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: $0 [SECONDS [DATA_SECONDS]]" >&2
   exit 2
 fi
 
@@ -46,10 +49,12 @@ for target in "${targets[@]}"; do
     fi
   fi
 
-  echo "=== $target: ${seconds}s ==="
+  budget="$seconds"
+  case "$name" in qel1 | qel2) budget="$data_seconds" ;; esac
+  echo "=== $target: ${budget}s ==="
   status=0
   "$build/bin/$target" "$scratch" "fuzz/corpus/$name" \
-    -max_total_time="$seconds" -print_final_stats=1 \
+    -max_total_time="$budget" -print_final_stats=1 \
     -artifact_prefix="$artifacts/" >"$log" 2>&1 || status=$?
   grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' \
     "$log" || true
@@ -71,4 +76,4 @@ if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzzing found problems in: ${failed[*]}" >&2
   exit 1
 fi
-echo "no crashes in ${#targets[@]} targets (${seconds}s each)"
+echo "no crashes in ${#targets[@]} targets (${seconds}s each, ${data_seconds}s for the data files)"

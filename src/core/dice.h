@@ -9,13 +9,18 @@
 namespace quorvath {
 
 // Every die of the game. One engine, seeded once when the game starts; a run
-// started with the same seed rolls the same dice. Tests queue the exact
-// results they need.
+// started with the same seed rolls the same dice. Rolling dice that were never
+// seeded is a fault (std::logic_error): every run, and every test, says its
+// seed. Tests queue the exact results they need.
 class Dice {
  public:
-  explicit Dice(std::uint64_t seed = std::random_device{}()) : engine_(seed) {}
+  Dice() = default;
+  explicit Dice(std::uint64_t seed) : engine_(seed), seeded_(true) {}
 
-  void Seed(std::uint64_t seed) { engine_.seed(seed); }
+  void Seed(std::uint64_t seed) {
+    engine_.seed(seed);
+    seeded_ = true;
+  }
 
   // n dice of s sides plus b. n below 1 rolls nothing and gives b; a die of
   // fewer than one side counts as one side. A queued result, when there is
@@ -29,6 +34,7 @@ class Dice {
 
  private:
   std::mt19937_64 engine_;
+  bool seeded_ = false;
   std::deque<Long> script_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTime>
+#include <random>
 
 #include "core/codec.h"
 #include "core/data_files.h"
@@ -15,7 +16,8 @@ GameApp::GameApp(StartOptions options, MusicPlayer& player)
     : options_(std::move(options)), game_(std::make_unique<Game>()), music_(player) {
   game_->DataDir = options_.dataDir;
   game_->MasterDir = options_.masterDir;
-  if (options_.seed) game_->dice.Seed(*options_.seed);
+  // A fixed seed repeats a run exactly; otherwise every run rolls its own.
+  game_->dice.Seed(options_.seed ? *options_.seed : std::random_device{}());
   settings_ = std::make_unique<SettingsStore>(options_.settingsFile);
   frontEnd_.reset(new FrontEnd{*game_, music_, *settings_, Hooks{}});
   ui_ = std::make_unique<QtUi>(*frontEnd_);
@@ -48,11 +50,11 @@ bool GameApp::Start() {
       upgraded_ = true;
     }
   } catch (const DataFileError& e) {
-    QApplication::restoreOverrideCursor();
-    error_ = e.what();
-    music_.PlayBGM(0);
-    if (title_) title_->hide();
-    return false;
+    return Refuse(e.what());
+  } catch (const std::exception& e) {
+    // Anything else a damaged file can set off still ends start-up with a
+    // message, before anything was written.
+    return Refuse(std::string("内部エラー: ") + e.what());
   }
   main_ = std::make_unique<MainWindow>(*frontEnd_, *ui_);
   ui_->SetMainWindow(main_.get());
@@ -65,6 +67,14 @@ bool GameApp::Start() {
   QApplication::restoreOverrideCursor();
   if (options_.skipTitle) EnterTown();
   return true;
+}
+
+bool GameApp::Refuse(const std::string& error) {
+  QApplication::restoreOverrideCursor();
+  error_ = error;
+  music_.PlayBGM(0);
+  if (title_) title_->hide();
+  return false;
 }
 
 bool GameApp::EnterTown() {

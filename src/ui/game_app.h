@@ -57,6 +57,9 @@ class GameApp {
   BattleHost& Battles() { return battles_; }
 
  private:
+  // Start-up cannot go on: says why, silences the title. Always false.
+  bool Refuse(const std::string& error);
+
   StartOptions options_;
   std::unique_ptr<Game> game_;
   // After the game: a fight holds the game and goes first.

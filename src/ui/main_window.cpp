@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -22,6 +23,8 @@ constexpr int kDefaultLeft = 100;
 constexpr int kDefaultTop = 100;
 constexpr int kDefaultWidth = 5000;
 constexpr int kDefaultHeight = 5000;
+// How soon a close that had to wait for a handler is tried again.
+constexpr int kCloseRetryMilliseconds = 50;
 
 }  // namespace
 
@@ -374,25 +377,55 @@ void MainWindow::StorePlacement() {
   }
 }
 
+void MainWindow::Stop() {
+  stopping_ = true;
+  close();
+}
+
+void MainWindow::DeferClose() {
+  // Every question backs out, the party panel stops asking, and the close
+  // comes back once the handler has unwound.
+  ui_.SetClosing(true);
+  if (choosing_ != nullptr) choosing_->quit();
+  if (closeRetry_) return;
+  closeRetry_ = true;
+  QTimer::singleShot(kCloseRetryMilliseconds, this, [this] {
+    closeRetry_ = false;
+    close();
+  });
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (battleCommands_) {
-    event->ignore();
-    return;
-  }
   if (closing_) {
     event->accept();
     return;
   }
-  StorePlacement();
-  if (!ui_.Guarded([&] { LeaveGame(frontEnd_.game); }) &&
-      !Ask(ui_, "データを保存できませんでした。\n保存せずに終了しますか？", "終了")) {
+  if (battleCommands_ && !stopping_) {
     event->ignore();
     return;
   }
+  if (ui_.Busy()) {
+    // A handler below is waiting on a dialog or the party panel; the game's
+    // state is theirs until they return.
+    DeferClose();
+    event->ignore();
+    return;
+  }
+  ui_.SetClosing(false);  // the closing order may have to ask
+  StorePlacement();
+  if (!ui_.Guarded([&] { LeaveGame(frontEnd_.game); })) {
+    // The game is as it was before the try; the last save stays on disk.
+    // When the system is stopping the game nobody is there to answer.
+    if (!stopping_ && !Ask(ui_, "データを保存できませんでした。\n保存せずに終了しますか？", "終了") &&
+        !stopping_) {
+      event->ignore();
+      return;
+    }
+  }
   closing_ = true;
+  ui_.SetClosing(true);
   if (choosing_ != nullptr) choosing_->quit();
   frontEnd_.music.PlayBGM(0);
-  ui_.CloseDialogs();
   event->accept();
   QApplication::quit();
 }

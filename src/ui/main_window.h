@@ -63,6 +63,9 @@ class MainWindow : public QMainWindow {
   void AddBattlePanel(QWidget* panel);
   void ShowBattlePanel();
   bool BattlePanelShown() const;
+  // The system asks the game to stop (logout, shutdown): a close that is
+  // never refused and never asks, with the usual closing order.
+  void Stop();
 
   static constexpr const char* kTownCaption = "dodezi";
   static constexpr const char* kMazeCaption = "Ｑｕｏｒｖａｔｈ　－Vevezevu－";
@@ -86,6 +89,7 @@ class MainWindow : public QMainWindow {
   void RunMenuLine(Menu& menu, int line);
   Menu* MenuOf(QObject* list);
   void StorePlacement();
+  void DeferClose();
   void ApplyFontSize();
 
   FrontEnd& frontEnd_;
@@ -93,7 +97,9 @@ class MainWindow : public QMainWindow {
   Place place_ = Place::kCastleTown;
   bool battleCommands_ = false;
   bool closing_ = false;
-  int fontSize_ = 0;  // point size the style sheet was last set for
+  bool stopping_ = false;
+  bool closeRetry_ = false;  // a deferred close is on its way
+  int fontSize_ = 0;         // point size the style sheet was last set for
 
   std::array<Menu, 3> menus_{};
   std::map<Place, PlacePanel*> places_;

@@ -46,9 +46,19 @@ class QtUi : public Ui {
   void ShowMemberHP(int position, std::string_view text) override;
   void ShowMonsterPicture(std::string_view name) override;
 
-  // Runs a piece of rule code; a data file that cannot be written is shown
-  // to the player instead of ending the game. False when that happened.
+  // Runs a piece of rule code from a window's handler. Whatever it throws
+  // (a data file that cannot be written, a damaged record, a fault of our
+  // own) stops here: the game goes back to how it was before the call, so a
+  // half-done change is never saved afterwards, and the player is told.
+  // False when that happened.
   bool Guarded(const std::function<void()>& rules);
+  // True while rule code is running or a dialog is up: a close must wait
+  // until the handler below has unwound.
+  bool Busy() const;
+  // While the game is closing every dialog up is answered "back out", so is
+  // every question asked meanwhile, and no window opens: the handler waiting
+  // below unwinds the way it does when the player presses Esc.
+  void SetClosing(bool closing);
   // Closes every dialog (the main window is going away).
   void CloseDialogs();
 
@@ -56,6 +66,14 @@ class QtUi : public Ui {
   FrontEnd& frontEnd_;
   MainWindow* main_ = nullptr;
   bool inBattle_ = false;
+  // Answers a question with "back out" while closing; rules that ask again
+  // and again are stopped (with an exception) after a while.
+  std::string BackOut(MessageMode mode);
+  int BackOutPick();
+
+  bool closing_ = false;
+  int backOuts_ = 0;
+  int rulesDepth_ = 0;  // Guarded calls on the stack
   QPointer<MessageBox> message_;
   QPointer<MessageBox> battleMessage_;
   QPointer<SelectBox> select_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace quorvath {
@@ -55,10 +56,25 @@ TEST(Dice, ScriptedResultsComeFirstInOrder) {
   EXPECT_TRUE(r >= 1 && r <= 6);
 }
 
-TEST(Dice, HugeRollsDoNotOverflow) {
+// Sums past the Long range stop at its end instead of wrapping round; every
+// case is past the end whatever the dice show.
+TEST(Dice, HugeRollsStopAtTheLongRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr Long kLongMax = std::numeric_limits<Long>::max();
+  struct Case {
+    int n, s, b;
+    Long expected;
+  };
+  const Case cases[] = {
+      {100, 6, kMax - 10, kLongMax},  // at least 90 past the end
+      {2, kMax, kMax, kLongMax},      // every term at or near the end
+      {1, 1, std::numeric_limits<int>::min(),
+       std::numeric_limits<Long>::min() + 1},  // near the bottom, no wrap
+  };
   Dice dice(3);
-  const Long r = dice.Roll(32767, 32767, 32767);
-  EXPECT_GT(r, 32767);
+  for (const Case& c : cases) {
+    EXPECT_EQ(dice.Roll(c.n, c.s, c.b), c.expected) << c.n << "d" << c.s << "+" << c.b << " seed 3";
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "../support/saved_game.h"
 #include "../support/scripted_ui.h"
 #include "core/codec.h"
 #include "core/file_io.h"
@@ -34,7 +35,8 @@ class RosterWindowTest : public ::testing::Test {
     for (int k = 1; k <= 6; ++k) out.push_back(game_->Roster[k].Name.Utf8());
     return out;
   }
-  bool Saved() const { return std::filesystem::exists(dir_ / "QEL1.DAT"); }
+  // QEL1.DAT holds the game as it is now: the change was saved, whole.
+  ::testing::AssertionResult Saved() const { return testing::SavedAsInMemory(dir_.Path(), *game_); }
 
   TempDir dir_;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();

@@ -11,6 +11,7 @@
 
 #include "../core/temp_dir.h"
 #include "../support/scripted_ui.h"
+#include "../support/seeded_dice.h"
 #include "core/codec.h"
 #include "core/file_io.h"
 #include "core/game.h"
@@ -30,6 +31,12 @@ class MazeUi : public ScriptedUi {
   }
   void ShowMoveArrow(int move) override { arrows.push_back(move); }
   void ShowMemberHP(int position, std::string_view text) override { hpTexts.emplace_back(position, text); }
+  void Reset() override {
+    ScriptedUi::Reset();
+    redraws = 0;
+    arrows.clear();
+    hpTexts.clear();
+  }
 };
 
 class MazeFixture : public ::testing::Test {
@@ -75,7 +82,9 @@ class MazeFixture : public ::testing::Test {
   }
 
   TempDir dir_;
+  static constexpr std::uint64_t kSeed = 20260101;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();
+  SeededDice seed_{*game_, kSeed};
   MazeUi ui_;
 };
 

@@ -101,7 +101,7 @@ TEST_F(MazeTest, ArrowKeyBumpsDoorsSpaceAndEnterOpenThem) {
     } else {
       EXPECT_EQ(ui_.Said(), std::vector<std::string>{"いてっ！"}) << label;
       EXPECT_EQ(game_->dice.ScriptLeft(), 1U) << label << ": a bump rolls nothing";
-      game_->dice = Dice(1);
+      game_->dice = Dice(kSeed);
     }
   }
 }
@@ -328,7 +328,7 @@ TEST_F(MazeTest, CheckInRock) {
   for (const Case& c : cases) {
     game_ = std::make_unique<Game>();
     game_->DataDir = dir_.Path();
-    ui_ = testing::MazeUi();
+    ui_.Reset();
     const bool real = c.floor >= 0 && c.floor <= 15;
     if (real) SetSquare(c.floor, 4, 4, c.walls, c.doors);
     StandAt(real ? c.floor : 5, c.x, c.y, 0);

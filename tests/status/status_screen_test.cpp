@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "../support/saved_game.h"
 #include "core/string_table.h"
 #include "status_fixture.h"
 
@@ -21,7 +22,8 @@ std::vector<std::string> Texts(const std::vector<ListLine>& lines) {
 
 class StatusScreenTest : public StatusFixture {
  protected:
-  bool Saved() const { return std::filesystem::exists(dir_ / "QEL1.DAT"); }
+  // QEL1.DAT holds the game as it is now: the change was saved, whole.
+  ::testing::AssertionResult Saved() const { return testing::SavedAsInMemory(dir_.Path(), *game_); }
 };
 
 TEST_F(StatusScreenTest, SheetShowsEveryValue) {

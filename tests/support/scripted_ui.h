@@ -13,13 +13,54 @@ namespace quorvath::testing {
 
 // The player, played from a script: every question is answered from a queue
 // and everything shown is written to the transcript, in order. A question the
-// script did not expect fails the test.
+// script did not expect fails the test, and so does an answer the script
+// queued that nobody asked for.
 class ScriptedUi : public Ui {
  public:
-  std::deque<std::string> answers;  // message box answers: typed text, "-1"/"0" for yes/no
-  std::deque<int> picks;            // list picker answers (a line's data, -1 = back)
-  std::deque<int> rosterChoices;    // roster window: line index chosen, -1 = Esc
-  std::deque<int> members;          // party panel: roster index chosen, -1 = Esc
+  ScriptedUi() = default;
+  ScriptedUi(const ScriptedUi&) = delete;
+  ScriptedUi& operator=(const ScriptedUi&) = delete;
+  ~ScriptedUi() override { ExpectUsedUp(); }
+
+  // Fails the test for every scripted answer nobody asked for.
+  void ExpectUsedUp() const {
+    const auto left = [](const char* what, std::size_t n) {
+      if (n != 0) ADD_FAILURE() << n << " scripted " << what << " left unused";
+    };
+    left("message box answer(s)", answers.size());
+    left("message key(s)", messageKeys.size());
+    left("list pick(s)", picks.size());
+    left("roster window choice(s)", rosterChoices.size());
+    left("party panel choice(s)", members.size());
+  }
+
+  // A fresh player for the next case of a table, once this one's script is
+  // used up.
+  virtual void Reset() {
+    ExpectUsedUp();
+    answers.clear();
+    messageKeys.clear();
+    picks.clear();
+    rosterChoices.clear();
+    members.clear();
+    transcript.clear();
+    rankings.clear();
+    pickers.clear();
+    rosterLists.clear();
+    scenes.clear();
+    places.clear();
+    partyChanges = 0;
+    statusShown = 0;
+    quit = false;
+  }
+
+  std::deque<std::string> answers;  // questions: typed text, "-1"/"0" for yes/no
+  // The key that puts each plain message away; when none is queued the
+  // player presses Enter (13).
+  std::deque<int> messageKeys;
+  std::deque<int> picks;          // list picker answers (a line's data, -1 = back)
+  std::deque<int> rosterChoices;  // roster window: line index chosen, -1 = Esc
+  std::deque<int> members;        // party panel: roster index chosen, -1 = Esc
   std::vector<std::string> transcript;
   std::vector<RankingView> rankings;
   std::vector<SelectBoxView> pickers;
@@ -36,7 +77,12 @@ class ScriptedUi : public Ui {
     std::string line = std::string(kind) + ": " + std::string(text);
     if (!title.empty()) line += " [" + std::string(title) + "]";
     transcript.push_back(line);
-    if (mode == MessageMode::kMessage) return "13";
+    if (mode == MessageMode::kMessage) {
+      if (messageKeys.empty()) return "13";
+      const int key = messageKeys.front();
+      messageKeys.pop_front();
+      return std::to_string(key);
+    }
     if (answers.empty()) {
       ADD_FAILURE() << "unscripted " << line;
       return mode == MessageMode::kInput ? std::string(defaultText) : "0";

@@ -6,7 +6,9 @@
 #include <set>
 
 #include "../core/temp_dir.h"
+#include "../support/saved_game.h"
 #include "../support/scripted_ui.h"
+#include "../support/seeded_dice.h"
 #include "core/codec.h"
 #include "core/file_io.h"
 
@@ -18,10 +20,7 @@ using testing::TempDir;
 
 class CreationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game_->DataDir = dir_.Path();
-    game_->dice.Seed(7);
-  }
+  void SetUp() override { game_->DataDir = dir_.Path(); }
 
   // Walks a creation up to the bonus screen: the name, race, alignment
   // (unless the race decides it) and sex, with the 6d10 bonus roll given.
@@ -42,10 +41,12 @@ class CreationTest : public ::testing::Test {
       }
     }
   }
-  bool Saved() const { return std::filesystem::exists(dir_ / "QEL1.DAT"); }
+  // QEL1.DAT holds the game as it is now: the change was saved, whole.
+  ::testing::AssertionResult Saved() const { return testing::SavedAsInMemory(dir_.Path(), *game_); }
 
   TempDir dir_;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();
+  testing::SeededDice seed_{*game_, 7};
   ScriptedUi ui_;
   std::unique_ptr<Creation> creation_;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../core/temp_dir.h"
+#include "../support/saved_game.h"
 #include "../support/scripted_ui.h"
 #include "core/helpers.h"
 #include "town/level_up.h"
@@ -56,7 +57,8 @@ class InnTest : public ::testing::Test {
     if (room != kKennel) ui_.answers.push_back(std::move(weeks));
     return StayAtInn(*game_, ui_, room);
   }
-  bool Saved() const { return std::filesystem::exists(dir_ / "QEL1.DAT"); }
+  // QEL1.DAT holds the game as it is now: the change was saved, whole.
+  ::testing::AssertionResult Saved() const { return testing::SavedAsInMemory(dir_.Path(), *game_); }
 
   TempDir dir_;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();
@@ -89,7 +91,7 @@ TEST_F(InnTest, WeeksAreReadRoundedAndBounded) {
     C() = Character{};
     game_->PartyCount = 0;
     Add(1, "アリス");
-    ui_ = ScriptedUi{};
+    ui_.Reset();
     const InnOutcome outcome = Stay(kCot, k.typed);
     EXPECT_EQ(outcome, k.weeks > 0 ? InnOutcome::kNextMember : InnOutcome::kClosed);
     EXPECT_EQ(C().Gold, 100000 - 10 * k.weeks);
@@ -116,7 +118,7 @@ TEST_F(InnTest, ExactlyEnoughGoldEndsAtZeroOneLessIsRefused) {
 
   C().Gold = 3 * 150 - 1;
   C().HP = 5;
-  ui_ = ScriptedUi{};
+  ui_.Reset();
   EXPECT_EQ(Stay(kVip, "3"), InnOutcome::kClosed);
   EXPECT_EQ(ui_.Said(), (std::vector<std::string>{"お金が足りませんよ [ジュデッカ宿主]"}));
   EXPECT_EQ(C().Gold, 3 * 150 - 1);
@@ -153,13 +155,14 @@ TEST_F(InnTest, OldAgeIsTestedBeforeTheBirthday) {
   EXPECT_EQ(game_->dice.ScriptLeft(), 1u);
 
   // 81: one roll of three ends the character.
+  SCOPED_TRACE("dice seed 7");
   game_->dice = Dice(7);
   game_->dice.Script({2});
   Stay(kCot, "1");
   EXPECT_EQ(C().Id, 1);
 
   Add(2, "ボブ");
-  ui_ = ScriptedUi{};
+  ui_.Reset();
   game_->dice.Script({1});
   EXPECT_EQ(Stay(kCot, "1"), InnOutcome::kClosed);
   EXPECT_EQ(C().Id, 0);
@@ -290,7 +293,7 @@ TEST_F(InnTest, OnlyTheListedVipStaysGivePrizes) {
   EXPECT_EQ(said[2], "おめでとうございます\nアナタは１０回目の\nＶＩＰルームのお客様です");
   EXPECT_EQ(said[4], "アリスは\n賞品を\n手に入れた");
 
-  ui_ = ScriptedUi{};
+  ui_.Reset();
   Stay(kVip, "1");
   EXPECT_EQ(game_->GameVars[2], 11);
   EXPECT_EQ(C().ItemId[2], 0);

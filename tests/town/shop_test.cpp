@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../core/temp_dir.h"
+#include "../support/saved_game.h"
 #include "../support/scripted_ui.h"
 #include "core/codec.h"
 
@@ -64,7 +65,8 @@ class ShopTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) out += "　";
     return out;
   }
-  bool Saved() const { return std::filesystem::exists(dir_ / "QEL1.DAT"); }
+  // QEL1.DAT holds the game as it is now: the change was saved, whole.
+  ::testing::AssertionResult Saved() const { return testing::SavedAsInMemory(dir_.Path(), *game_); }
 
   TempDir dir_;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "../core/temp_dir.h"
+#include "../support/saved_game.h"
 #include "../support/scripted_ui.h"
 #include "core/party.h"
 #include "core/string_table.h"
@@ -42,7 +43,8 @@ class TavernTest : public ::testing::Test {
     for (int i = 1; i <= game_->PartyCount; ++i) out.push_back(game_->Party[static_cast<std::size_t>(i)]);
     return out;
   }
-  bool Saved() const { return std::filesystem::exists(dir_ / "QEL1.DAT"); }
+  // QEL1.DAT holds the game as it is now: the change was saved, whole.
+  ::testing::AssertionResult Saved() const { return testing::SavedAsInMemory(dir_.Path(), *game_); }
 
   TempDir dir_;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "../core/temp_dir.h"
+#include "../support/saved_game.h"
 #include "../support/scripted_ui.h"
+#include "../support/seeded_dice.h"
 
 namespace quorvath {
 namespace {
@@ -39,10 +41,12 @@ class TempleTest : public ::testing::Test {
     return c;
   }
   Character& P() { return game_->Roster[2]; }
-  bool Saved() const { return std::filesystem::exists(dir_ / "QEL1.DAT"); }
+  // QEL1.DAT holds the game as it is now: the change was saved, whole.
+  ::testing::AssertionResult Saved() const { return testing::SavedAsInMemory(dir_.Path(), *game_); }
 
   TempDir dir_;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();
+  testing::SeededDice seed_{*game_, 4242};
   ScriptedUi ui_;
 };
 

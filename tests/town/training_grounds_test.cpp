@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../core/temp_dir.h"
+#include "../support/saved_game.h"
 #include "../support/scripted_ui.h"
 #include "town/creation.h"
 
@@ -34,7 +35,8 @@ class TrainingGroundsTest : public ::testing::Test {
     SetAttributes(c, values);
     return c;
   }
-  bool Saved() const { return std::filesystem::exists(dir_ / "QEL1.DAT"); }
+  // QEL1.DAT holds the game as it is now: the change was saved, whole.
+  ::testing::AssertionResult Saved() const { return testing::SavedAsInMemory(dir_.Path(), *game_); }
 
   TempDir dir_;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();
@@ -241,6 +243,7 @@ TEST_F(TrainingGroundsTest, ASageKeepsHisSpellsAndCountsThem) {
 // The first spell points of the new class come from the changing
 // character's own 知恵 (12 for a sage): 1d3 + 1, so 2, 3 and 4 all turn up.
 TEST_F(TrainingGroundsTest, NewCasterPointsComeFromTheirOwnWisdom) {
+  SCOPED_TRACE("dice seed 11");
   game_->dice.Seed(11);
   std::set<int> seen;
   for (int i = 0; i < 200; ++i) {

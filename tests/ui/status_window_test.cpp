@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "../core/temp_dir.h"
+#include "../support/saved_game.h"
 #include "core/ini.h"
 #include "sound/music_player.h"
 #include "sound/scene_music.h"
@@ -190,7 +191,7 @@ TEST_F(StatusWindowTest, SheetListsAndSpellBook) {
     Press(d, Qt::Key_L);
   });
   EXPECT_TRUE(*closed);
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "QEL1.DAT")) << "leaving saves";
+  EXPECT_TRUE(quorvath::testing::SavedAsInMemory(dir_.Path(), *game_)) << "leaving saves";
 }
 
 TEST_F(StatusWindowTest, EquipWalkByKeys) {

@@ -34,23 +34,23 @@ namespace quorvath::qeldata {
 inline constexpr std::string_view kEventSquaresFile = "event_squares.toml";
 
 enum class EventKind {
-  StairsDown,
-  StairsUp,
-  Exit,       // back to the castle, after a yes
-  Text,       // writing on a wall
-  Signboard,  // the shop's advertisement board
-  Riddle,
-  Gate,  // asks for an item, then sends the party elsewhere
-  Boss,
-  Guardian,
-  Battle,  // any other event battle
-  Spinner,
-  Chute,
-  Teleport,  // sends the party on without a question
-  Goal,
-  Trap,
-  Trader,
-  Despair,
+  kStairsDown,
+  kStairsUp,
+  kExit,       // back to the castle, after a yes
+  kText,       // writing on a wall
+  kSignboard,  // the shop's advertisement board
+  kRiddle,
+  kGate,  // asks for an item, then sends the party elsewhere
+  kBoss,
+  kGuardian,
+  kBattle,  // any other event battle
+  kSpinner,
+  kChute,
+  kTeleport,  // sends the party on without a question
+  kGoal,
+  kTrap,
+  kTrader,
+  kDespair,
 };
 
 // How the kind is written in the file ("stairs-down", ...).
@@ -70,7 +70,7 @@ struct EventSquare {
   int X = 0;
   int Y = 0;
   int Facings = kAnyFacing;  // the facings that set the event off, as bits 1 << facing
-  EventKind Kind = EventKind::Text;
+  EventKind Kind = EventKind::kText;
   int TargetFloor = 0;  // where HasTarget(Kind)
   int TargetX = 0;
   int TargetY = 0;

@@ -115,8 +115,8 @@ class Walk {
       // Stairs, gates and the chute ask first, so the party may also stay;
       // a teleport does not ask. The facing goes along.
       if (HasTarget(e->Kind)) Stand(e->TargetFloor, e->TargetX, e->TargetY, g);
-      sent = sent || e->Kind == EventKind::Teleport;
-      spun = spun || e->Kind == EventKind::Spinner;
+      sent = sent || e->Kind == EventKind::kTeleport;
+      spun = spun || e->Kind == EventKind::kSpinner;
     }
     if (sent) return;
     for (int h = 0; h < 4; ++h) {

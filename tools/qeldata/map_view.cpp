@@ -10,12 +10,12 @@
 namespace quorvath::qeldata {
 namespace {
 
-enum class Side { Open, Wall, Door, Hidden };
+enum class Side { kOpen, kWall, kDoor, kHidden };
 
 Side SideOf(const Square& s, int bit) {
   const bool wall = (s.Walls & bit) != 0;
-  if ((s.Doors & bit) != 0) return wall ? Side::Door : Side::Hidden;
-  return wall ? Side::Wall : Side::Open;
+  if ((s.Doors & bit) != 0) return wall ? Side::kDoor : Side::kHidden;
+  return wall ? Side::kWall : Side::kOpen;
 }
 
 // One side as both squares see it: `first` is the side of the square to the
@@ -25,16 +25,16 @@ Side SideOf(const Square& s, int bit) {
 char PairGlyph(Side first, Side second, char wall, char forward, char back) {
   if (first == second) {
     switch (first) {
-      case Side::Open: return ' ';
-      case Side::Wall: return wall;
-      case Side::Door: return 'D';
-      case Side::Hidden: return 'd';
+      case Side::kOpen: return ' ';
+      case Side::kWall: return wall;
+      case Side::kDoor: return 'D';
+      case Side::kHidden: return 'd';
     }
   }
-  if (second == Side::Wall) return forward;
-  if (first == Side::Wall) return back;
+  if (second == Side::kWall) return forward;
+  if (first == Side::kWall) return back;
   // Passable both ways, a door on at least one side.
-  return first == Side::Door || second == Side::Door ? 'D' : 'd';
+  return first == Side::kDoor || second == Side::kDoor ? 'D' : 'd';
 }
 
 char FlagFill(Integer flags) {

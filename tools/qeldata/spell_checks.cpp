@@ -27,9 +27,9 @@ constexpr int kCastableSpells = 54;
 constexpr int kResistCount = static_cast<int>(std::tuple_size_v<decltype(Monster::MonResist)>);
 
 enum class Amount {
-  None,   // the dice are not read
-  Dice,   // rolled: at least one die with at least one side
-  Fixed,  // the AC spells: the count is the amount
+  kNone,   // the dice are not read
+  kDice,   // rolled: at least one die with at least one side
+  kFixed,  // the AC spells: the count is the amount
 };
 
 // What the game does with each effect code: where it has a rule (the party
@@ -53,35 +53,35 @@ constexpr int kProtectionEffect = 5;
 const std::array<std::optional<EffectRule>, kLastEffect + 1>& EffectRules() {
   static const std::array<std::optional<EffectRule>, kLastEffect + 1> rules = [] {
     std::array<std::optional<EffectRule>, kLastEffect + 1> r{};
-    r[1] = EffectRule{"raise the dead", true, true, false, kMember, Amount::None};
-    r[2] = EffectRule{"damage", true, false, true, kMonsters, Amount::Dice};
-    r[3] = EffectRule{"location", false, true, false, kSide, Amount::None};
-    r[4] = EffectRule{"enemy AC up", true, false, true, kOneGroup, Amount::Fixed};
-    r[5] = EffectRule{"protection", true, true, true, kSide | kMember, Amount::Fixed};
-    r[6] = EffectRule{"levitation", false, true, false, kSide, Amount::None};
-    r[7] = EffectRule{"healing", true, true, true, kMember, Amount::Dice};
-    r[8] = EffectRule{"locate a character", false, true, false, kSide, Amount::None};
-    r[9] = EffectRule{"resurrection", true, true, false, kMember, Amount::None};
-    r[10] = EffectRule{"cure paralysis", true, true, false, kMember, Amount::None};
-    r[11] = EffectRule{"identify", true, true, false, kOneGroup, Amount::None};
-    r[12] = EffectRule{"fear", true, false, true, kMonsters, Amount::None};
-    r[13] = EffectRule{"sleep", true, false, true, kMonsters, Amount::None};
-    r[14] = EffectRule{"escape to the castle", false, true, false, kSide, Amount::None};
-    r[15] = EffectRule{"full cure", true, true, true, kMember, Amount::None};
-    r[16] = EffectRule{"silence", true, false, true, kMonsters, Amount::None};
-    r[17] = EffectRule{"confusion", true, false, true, kMonsters, Amount::None};
-    r[18] = EffectRule{"the chest spell", false, false, false, kSide, Amount::None};
-    r[19] = EffectRule{"death", true, false, true, kMonsters, Amount::None};
-    r[20] = EffectRule{"cure poison", true, true, false, kMember, Amount::None};
-    r[21] = EffectRule{"coordinate teleport", false, true, false, kSide, Amount::None};
-    r[22] = EffectRule{"appraisal", false, true, false, kSide, Amount::None};
-    r[23] = EffectRule{"magic shield", true, false, true, kSide, Amount::None};
-    r[24] = EffectRule{"breath shield", true, false, true, kSide, Amount::None};
-    r[25] = EffectRule{"cancel the enemy's shields", true, false, true, kSide, Amount::None};
-    r[26] = EffectRule{"compass", false, true, false, kSide, Amount::None};
-    r[27] = EffectRule{"drain", true, false, false, kOneGroup, Amount::Dice};
-    r[28] = EffectRule{"turn undead", true, false, false, kOneGroup, Amount::None};
-    r[29] = EffectRule{"party healing", true, true, false, kSide, Amount::Dice};
+    r[1] = EffectRule{"raise the dead", true, true, false, kMember, Amount::kNone};
+    r[2] = EffectRule{"damage", true, false, true, kMonsters, Amount::kDice};
+    r[3] = EffectRule{"location", false, true, false, kSide, Amount::kNone};
+    r[4] = EffectRule{"enemy AC up", true, false, true, kOneGroup, Amount::kFixed};
+    r[5] = EffectRule{"protection", true, true, true, kSide | kMember, Amount::kFixed};
+    r[6] = EffectRule{"levitation", false, true, false, kSide, Amount::kNone};
+    r[7] = EffectRule{"healing", true, true, true, kMember, Amount::kDice};
+    r[8] = EffectRule{"locate a character", false, true, false, kSide, Amount::kNone};
+    r[9] = EffectRule{"resurrection", true, true, false, kMember, Amount::kNone};
+    r[10] = EffectRule{"cure paralysis", true, true, false, kMember, Amount::kNone};
+    r[11] = EffectRule{"identify", true, true, false, kOneGroup, Amount::kNone};
+    r[12] = EffectRule{"fear", true, false, true, kMonsters, Amount::kNone};
+    r[13] = EffectRule{"sleep", true, false, true, kMonsters, Amount::kNone};
+    r[14] = EffectRule{"escape to the castle", false, true, false, kSide, Amount::kNone};
+    r[15] = EffectRule{"full cure", true, true, true, kMember, Amount::kNone};
+    r[16] = EffectRule{"silence", true, false, true, kMonsters, Amount::kNone};
+    r[17] = EffectRule{"confusion", true, false, true, kMonsters, Amount::kNone};
+    r[18] = EffectRule{"the chest spell", false, false, false, kSide, Amount::kNone};
+    r[19] = EffectRule{"death", true, false, true, kMonsters, Amount::kNone};
+    r[20] = EffectRule{"cure poison", true, true, false, kMember, Amount::kNone};
+    r[21] = EffectRule{"coordinate teleport", false, true, false, kSide, Amount::kNone};
+    r[22] = EffectRule{"appraisal", false, true, false, kSide, Amount::kNone};
+    r[23] = EffectRule{"magic shield", true, false, true, kSide, Amount::kNone};
+    r[24] = EffectRule{"breath shield", true, false, true, kSide, Amount::kNone};
+    r[25] = EffectRule{"cancel the enemy's shields", true, false, true, kSide, Amount::kNone};
+    r[26] = EffectRule{"compass", false, true, false, kSide, Amount::kNone};
+    r[27] = EffectRule{"drain", true, false, false, kOneGroup, Amount::kDice};
+    r[28] = EffectRule{"turn undead", true, false, false, kOneGroup, Amount::kNone};
+    r[29] = EffectRule{"party healing", true, true, false, kSide, Amount::kDice};
     return r;
   }();
   return rules;
@@ -137,11 +137,11 @@ void CheckSpellEffect(const Spell& s, int i, const TableSource& src, Problems& o
     }
   }
 
-  if (rule.Dice == Amount::Dice && (s.EffectDice[0] < 1 || s.EffectDice[1] < 1)) {
+  if (rule.Dice == Amount::kDice && (s.EffectDice[0] < 1 || s.EffectDice[1] < 1)) {
     out.push_back(src.At(i, "EffectDice",
                          "EffectDice " + Dice(s) + " roll nothing; " + effect + " needs at least one die"));
   }
-  if (rule.Dice == Amount::Fixed && s.EffectDice[0] < 1) {
+  if (rule.Dice == Amount::kFixed && s.EffectDice[0] < 1) {
     out.push_back(src.At(i, "EffectDice",
                          "EffectDice " + Dice(s) + ": " + effect + " takes its amount from the count"));
   }
