@@ -11,7 +11,9 @@ namespace quorvath::ui {
 namespace {
 
 // Replaces the rows of `grid` by caption / value pairs, `columns` pairs a row.
-void FillRows(QGridLayout* grid, QWidget* owner, const std::vector<PageRow>& rows, int columns) {
+// Long values (the lists of who may use an item) wrap; short numbers and
+// dice stay on one line.
+void FillRows(QGridLayout* grid, QWidget* owner, const std::vector<PageRow>& rows, int columns, bool wrap) {
   while (QLayoutItem* item = grid->takeAt(0)) {
     delete item->widget();
     delete item;
@@ -22,7 +24,7 @@ void FillRows(QGridLayout* grid, QWidget* owner, const std::vector<PageRow>& row
     QLabel* caption = MakeLabel(owner, "lblPageCaption", Q(rows[i].label));
     QLabel* value = MakeLabel(owner, "lblPageValue", Q(rows[i].value));
     value->setTextFormat(Qt::PlainText);
-    value->setWordWrap(true);
+    value->setWordWrap(wrap);
     grid->addWidget(caption, r, c, Qt::AlignTop);
     grid->addWidget(value, r, c + 1, Qt::AlignTop);
     grid->setColumnStretch(c + 1, 1);
@@ -59,9 +61,9 @@ InspectFrame::InspectFrame(QWidget* parent) : QGroupBox(parent) {
 void InspectFrame::ShowPage(const InspectPage& page) {
   setTitle(Q(page.caption));
   lblKind_->setText(Q(page.kind));
-  FillRows(users_, this, page.users, 1);
-  FillRows(equipment_, this, page.equipment, 1);
-  FillRows(details_, this, page.details, 2);
+  FillRows(users_, this, page.users, 1, true);
+  FillRows(equipment_, this, page.equipment, 1, true);
+  FillRows(details_, this, page.details, 2, true);
 }
 
 MonsterFrame::MonsterFrame(QWidget* parent) : QGroupBox(parent) {
@@ -70,7 +72,7 @@ MonsterFrame::MonsterFrame(QWidget* parent) : QGroupBox(parent) {
   auto* left = new QWidget(this);
   rows_ = new QGridLayout(left);
   rows_->setHorizontalSpacing(10);
-  page->addWidget(left, 3);
+  page->addWidget(left, 4);
   QGroupBox* attacks = MakeFrame(this, "fraAttacks", QStringLiteral("特殊攻撃"));
   lstAttacks_ = MakeLabel(attacks, "lblAttacks");
   lstAttacks_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -85,7 +87,7 @@ MonsterFrame::MonsterFrame(QWidget* parent) : QGroupBox(parent) {
 
 void MonsterFrame::ShowPage(const MonsterPage& page) {
   setTitle(Q(page.caption));
-  FillRows(rows_, rows_->parentWidget(), page.rows, 2);
+  FillRows(rows_, rows_->parentWidget(), page.rows, 2, false);
   lstAttacks_->setText(Lines(page.attacks));
   lstDefences_->setText(Lines(page.defences));
 }
