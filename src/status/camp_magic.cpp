@@ -62,7 +62,11 @@ CampCast Protect(Game& game, Ui& ui, Long amount) {
 }
 
 CampCast Locate(Game& game, Ui& ui) {
+  // The roster window makes whoever it picks the current character; the
+  // caster stays the one shown in camp.
+  const Integer casterIndex = game.CurChar;
   const int k = PickRosterCharacter(game, ui, RosterMode::kView);
+  game.CurChar = casterIndex;
   if (!ValidCharacter(k)) {
     Say(ui, StringText(1015));
     return {};

@@ -293,6 +293,34 @@ TEST_F(CampMagicTest, LocateSomeoneBacksOutWithAWarning) {
   EXPECT_EQ(LastSaid(), "おおっと！");
 }
 
+TEST_F(CampMagicTest, LocateSomeoneNamesWhereTheyAre) {
+  Character& far = Member(4, "ダリア", 1);
+  far.PartyNo = 2;
+  far.MazeFloor = 7;
+  far.MazeX = 12;
+  far.MazeY = 3;
+  Member(5, "エド", 1).MazeFloor = 0;
+  struct Case {
+    int line;  // of the roster window: the roster in order
+    std::string text;
+  };
+  const Case cases[] = {
+      {0, "アリスは\n自分だ！"},
+      {1, "ボルグは\n目の前にいる！"},
+      {3, "ダリアは現在\n城から東に　１２南に３地下７階にいます"},
+      {4, "エドは現在\n城内にいます"},
+  };
+  Hero().Points(1, 2) = 9;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ui_.rosterChoices.push_back(c.line);
+    const CampCast cast = Cast("SEEK");
+    EXPECT_EQ(cast.title, "現在位置");
+    EXPECT_EQ(cast.text, c.text);
+    EXPECT_EQ(game_->CurChar, 1) << "the caster stays the one shown";
+  }
+}
+
 TEST_F(CampMagicTest, AppraisalNeedsSomethingToAppraise) {
   const CampCast none = Cast("APPR");
   EXPECT_EQ(none.title, "鑑定");
