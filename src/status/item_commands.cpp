@@ -6,6 +6,8 @@
 
 #include "core/helpers.h"
 #include "core/party.h"
+#include "core/string_table.h"
+#include "status/catalogue.h"
 #include "status/equipment.h"
 
 namespace quorvath {
@@ -14,6 +16,10 @@ namespace {
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 bool ValidCharacter(int k) { return k >= 1 && k < kRosterSize; }
 bool ValidItem(int id) { return id >= 1 && id < kItemCount; }
+
+// The two books whose pages are the party's own findings.
+constexpr int kItemCatalogue = 434;
+constexpr int kMonsterCatalogue = 435;
 
 // The slot's item when `slot` holds a real one, else 0.
 int ItemIn(const Game& game, int rosterIndex, int slot) {
@@ -149,18 +155,51 @@ IdentifyResult IdentifyItem(Game& game, Ui& ui, int rosterIndex, int slot) {
   return IdentifyResult::kFailed;
 }
 
-void AppraiseItem(Game& game, Ui& ui, int rosterIndex, int slot) {
+int AppraiseItem(Game& game, Ui& ui, int rosterIndex, int slot) {
   const char* title = ItemCommandTitle(ItemCommand::kAppraise);
   const int id = ItemIn(game, rosterIndex, slot);
-  if (id == 0) return;
+  if (id == 0) return 0;
   const Character& c = game.Roster[At(rosterIndex)];
   if ((c.ItemState[At(slot)] & kSlotUnidentified) != 0) {
     Say(ui, "識別されていません", title);
   } else if (c.Level >= game.Items[At(id)].ItemLevel) {
-    Say(ui, "大百科のページはまだ開けません（準備中です）", title);
+    return id;
   } else {
     Say(ui, "鑑定できなかった・・・", title);
   }
+  return 0;
+}
+
+UseOutcome UseItem(Game& game, Ui& ui, int rosterIndex, int slot) {
+  UseOutcome out;
+  const int id = ItemIn(game, rosterIndex, slot);
+  if (id == 0) return out;
+  Character& c = game.Roster[At(rosterIndex)];
+  const Item& item = game.Items[At(id)];
+  if (item.Code == kItemCatalogue || item.Code == kMonsterCatalogue) {
+    c.ItemId[At(slot)] = 0;
+    c.ItemState[At(slot)] = 0;
+    if (item.Code == kItemCatalogue) {
+      out.itemPage = RandomObtainedItem(game);
+      if (out.itemPage == 0)
+        Say(ui, "大百科には何も載っていなかった・・・", ItemCommandTitle(ItemCommand::kUse));
+    } else {
+      out.monsterPage = RandomDefeatedMonster(game);
+      if (out.monsterPage == 0)
+        Say(ui, "辞典には何も載っていなかった・・・", ItemCommandTitle(ItemCommand::kUse));
+    }
+    return out;
+  }
+  for (int i = 1; i < kSpellCount && i <= 60; ++i) {
+    if (item.UseSpell == 0 || game.Spells[At(i)].SpellNo != item.UseSpell) continue;
+    const Integer before = game.CurChar;
+    game.CurChar = static_cast<Integer>(rosterIndex);
+    out.cast = CastCampSpell(game, ui, game.Spells[At(i)].Name.Utf8(), false, id);
+    game.CurChar = before;
+    return out;
+  }
+  Say(ui, StringText(1062), ItemCommandTitle(ItemCommand::kUse));
+  return out;
 }
 
 }  // namespace quorvath

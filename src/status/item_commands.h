@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "core/ui.h"
+#include "status/camp_magic.h"
 
 namespace quorvath {
 
@@ -46,7 +47,19 @@ enum class IdentifyResult { kIdentified, kFailed, kFrightened, kRefused };
 IdentifyResult IdentifyItem(Game& game, Ui& ui, int rosterIndex, int slot);
 
 // A Sage's appraisal of an identified item, which needs a level at least the
-// item's own.
-void AppraiseItem(Game& game, Ui& ui, int rosterIndex, int slot);
+// item's own. Returns the item whose catalogue page to show, 0 for none.
+int AppraiseItem(Game& game, Ui& ui, int rosterIndex, int slot);
+
+// What using an item leads to.
+struct UseOutcome {
+  int itemPage = 0;     // the catalogue page of this item
+  int monsterPage = 0;  // the catalogue page of this monster
+  CampCast cast;        // what the item's spell asks of the camp window
+};
+
+// Uses the item of `slot`: a catalogue is used up and opens a random page of
+// what the party has met; any other item casts its spell through the camp
+// rules (no spell points, but it may break). Changes the game, does not save.
+UseOutcome UseItem(Game& game, Ui& ui, int rosterIndex, int slot);
 
 }  // namespace quorvath

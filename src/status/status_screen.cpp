@@ -6,6 +6,7 @@
 #include "core/data_files.h"
 #include "core/party.h"
 #include "core/string_table.h"
+#include "status/camp_magic.h"
 
 namespace quorvath {
 namespace {
@@ -107,19 +108,13 @@ void StatusScreen::Run(int command) {
     case kCommandDrop: StartItemCommand(ItemCommand::kDrop); break;
     case kCommandIdentify: StartItemCommand(ItemCommand::kIdentify); break;
     case kCommandAppraise: StartItemCommand(ItemCommand::kAppraise); break;
-    case kCommandUse:
-      if (!HoldsItems(game_, k)) {
-        Say(ui_, "アイテムを持ってません", ItemCommandTitle(ItemCommand::kUse));
-      } else {
-        Say(ui_, "アイテムを使うことは、まだできません（準備中です）", ItemCommandTitle(ItemCommand::kUse));
-      }
-      break;
+    case kCommandUse: StartItemCommand(ItemCommand::kUse); break;
     case kCommandCast: {
       const std::string spell =
           ui_.Message("呪文を唱える", StringText(1041), MessageMode::kInput, lastSpell_);
       if (spell.empty()) break;
       lastSpell_ = spell;
-      Say(ui_, "ここで呪文を唱えることは、まだできません（準備中です）", "呪文を唱える");
+      AfterCast(CastCampSpell(game_, ui_, spell, true));
       break;
     }
     case kCommandSpellBook: mode_ = StatusMode::kSpellBook; break;
@@ -160,6 +155,7 @@ void StatusScreen::StartItemCommand(ItemCommand command) {
     return;
   }
   itemCommand_ = command;
+  panelHint_.clear();
   panelTitle_ = ItemCommandTitle(command);
   panelText_ = ItemCommandPrompt(command);
   mode_ = StatusMode::kChooseItem;
@@ -169,6 +165,7 @@ void StatusScreen::EndItemCommand() {
   mode_ = StatusMode::kCommands;
   panelTitle_.clear();
   panelText_.clear();
+  panelHint_.clear();
 }
 
 std::string StatusScreen::LineTextOf(int slot) {
@@ -223,12 +220,73 @@ void StatusScreen::ChooseItem(int slot) {
       EndItemCommand();
       return;
     }
-    case ItemCommand::kAppraise:
-      AppraiseItem(game_, ui_, k, slot);
+    case ItemCommand::kAppraise: {
+      const int page = AppraiseItem(game_, ui_, k, slot);
       EndItemCommand();
+      if (page != 0) {
+        pageItem_ = page;
+        mode_ = StatusMode::kItemPage;
+      }
       return;
-    case ItemCommand::kUse: EndItemCommand(); return;
+    }
+    case ItemCommand::kUse: {
+      const UseOutcome used = UseItem(game_, ui_, k, slot);
+      EndItemCommand();
+      if (used.itemPage != 0) {
+        pageItem_ = used.itemPage;
+        mode_ = StatusMode::kItemPage;
+      } else if (used.monsterPage != 0) {
+        pageMonster_ = used.monsterPage;
+        mode_ = StatusMode::kMonsterPage;
+      }
+      Items();
+      AfterCast(used.cast);
+      return;
+    }
   }
+}
+
+void StatusScreen::AfterCast(const CampCast& cast) {
+  switch (cast.next) {
+    case CampNext::kLeave:
+      mode_ = StatusMode::kClosed;
+      Save();
+      return;
+    case CampNext::kTeleportPanel:
+      Save();
+      mode_ = StatusMode::kTeleport;
+      return;
+    case CampNext::kAppraise:
+      Save();
+      itemCommand_ = ItemCommand::kAppraise;
+      panelTitle_ = ItemCommandTitle(ItemCommand::kAppraise);
+      panelText_ = ItemCommandPrompt(ItemCommand::kAppraise);
+      panelHint_ = "ＥＳＣでやめる";
+      mode_ = StatusMode::kChooseItem;
+      return;
+    case CampNext::kStay: break;
+  }
+  Save();
+  if (!cast.text.empty() && mode_ == StatusMode::kCommands) {
+    panelTitle_ = cast.title;
+    panelText_ = cast.text;
+    mode_ = StatusMode::kNotice;
+  }
+}
+
+void StatusScreen::Teleport(const std::string& x, const std::string& y, const std::string& z) {
+  if (mode_ != StatusMode::kTeleport) return;
+  TeleportByCoordinates(game_, ui_, x, y, z);
+  // Sent back or gone ahead, the camp is over: what happened is saved and
+  // the maze looks for rock.
+  mode_ = StatusMode::kClosed;
+  Save();
+}
+
+void StatusScreen::CancelTeleport() {
+  if (mode_ != StatusMode::kTeleport) return;
+  Say(ui_, StringText(1015));
+  mode_ = StatusMode::kCommands;
 }
 
 void StatusScreen::Back() {
@@ -237,14 +295,18 @@ void StatusScreen::Back() {
     case StatusMode::kEquip: ChooseEquipment(0); break;
     case StatusMode::kChooseItem:
     case StatusMode::kNotice: EndItemCommand(); break;
-    case StatusMode::kSpellBook: mode_ = StatusMode::kCommands; break;
+    case StatusMode::kSpellBook:
+    case StatusMode::kItemPage:
+    case StatusMode::kMonsterPage: mode_ = StatusMode::kCommands; break;
+    case StatusMode::kTeleport: CancelTeleport(); break;
     case StatusMode::kClosed: break;
   }
 }
 
 void StatusScreen::Dismiss() {
   if (mode_ == StatusMode::kNotice) EndItemCommand();
-  if (mode_ == StatusMode::kSpellBook) mode_ = StatusMode::kCommands;
+  if (mode_ == StatusMode::kSpellBook || mode_ == StatusMode::kItemPage || mode_ == StatusMode::kMonsterPage)
+    mode_ = StatusMode::kCommands;
 }
 
 void StatusScreen::StepMember(int step) {

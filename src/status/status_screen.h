@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "core/save_point.h"
 #include "core/ui.h"
+#include "status/camp_magic.h"
 #include "status/equipment.h"
 #include "status/item_commands.h"
 #include "status/status_sheet.h"
@@ -46,12 +47,15 @@ int CommandForLetter(int key);
 
 // What the status window is doing.
 enum class StatusMode {
-  kCommands,    // the command list has the focus
-  kEquip,       // the equip walk asks for a category
-  kChooseItem,  // an item command waits for a line of the item list
-  kNotice,      // the message panel tells what happened, until Enter
-  kSpellBook,   // the spell book hides the sheet, until Enter or Esc
-  kClosed,      // the player left; the window hides
+  kCommands,     // the command list has the focus
+  kEquip,        // the equip walk asks for a category
+  kChooseItem,   // an item command waits for a line of the item list
+  kNotice,       // the message panel tells what happened, until Enter
+  kSpellBook,    // the spell book hides the sheet, until Enter or Esc
+  kTeleport,     // the teleport panel asks for the offsets
+  kItemPage,     // an item's catalogue page hides the sheet, until Enter or Esc
+  kMonsterPage,  // a monster's catalogue page hides the sheet, until Enter or Esc
+  kClosed,       // the player left; the window hides
 };
 
 // The rules of the status window for game.CurChar. The window shows what
@@ -80,6 +84,12 @@ class StatusScreen {
   const std::string& PanelText() const { return panelText_; }
   // The item line to select after a command (-1: leave the selection be).
   int ItemHighlight() const { return itemHighlight_; }
+  // What the catalogue page shows while Mode() is kItemPage or kMonsterPage.
+  int PageItem() const { return pageItem_; }
+  int PageMonster() const { return pageMonster_; }
+  // The hint under the item prompt ("ＥＳＣでやめる" for the appraisal
+  // spell), empty for the plain item commands.
+  const std::string& PanelHint() const { return panelHint_; }
 
   // Runs the command of a menu line. A command the menu does not offer now
   // does nothing.
@@ -97,12 +107,19 @@ class StatusScreen {
   void Back();
   // Enter where no line is chosen: closes the spell book or the notice.
   void Dismiss();
+  // Enter in the teleport panel: the party goes by the typed offsets (or is
+  // sent back), the game is saved and the window closes.
+  void Teleport(const std::string& x, const std::string& y, const std::string& z);
+  // Esc in the teleport panel: the spell fizzles.
+  void CancelTeleport();
   // Saves the player data and closes the window. Closing during the equip
   // walk finishes it first, putting cursed items back on.
   void Leave();
 
  private:
   void StartItemCommand(ItemCommand command);
+  // What a cast (by a member or through an item) asks of the window.
+  void AfterCast(const CampCast& cast);
   void EndItemCommand();
   void StepMember(int step);
   void Save();
@@ -119,6 +136,9 @@ class StatusScreen {
   std::string panelTitle_;
   std::string panelText_;
   int itemHighlight_ = -1;
+  int pageItem_ = 0;
+  int pageMonster_ = 0;
+  std::string panelHint_;
   // The game as last saved (or as the screen opened): a failed save goes
   // back to it, so the player never plays on over changes the file lacks.
   std::unique_ptr<SavePoint> saved_;

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "ui/catalogue_pages.h"
 #include "ui/message_box.h"
+#include "ui/move_panel.h"
 #include "ui/qt_ui.h"
 #include "ui/style.h"
 
@@ -117,6 +119,22 @@ StatusWindow::StatusWindow(Game& game, QtUi& ui, const Hooks& hooks, QWidget* pa
   page->setRowStretch(0, 3);
   page->setRowStretch(1, 2);
   fraSpell_->hide();
+  // The teleport panel and the catalogue pages stand in the sheet's place too.
+  fraMove_ = new MovePanel(this);
+  fraMove_->onRun = [this](const std::string& x, const std::string& y, const std::string& z) {
+    Act([&] { screen_->Teleport(x, y, z); });
+  };
+  fraMove_->onCancel = [this] { Act([&] { screen_->CancelTeleport(); }); };
+  fraInspect_ = new InspectFrame(this);
+  fraMonster_ = new MonsterFrame(this);
+  for (QGroupBox* w : std::initializer_list<QGroupBox*>{fraMove_, fraInspect_, fraMonster_}) {
+    page->addWidget(w, 0, 0);
+    w->hide();
+  }
+  fraInspect_->setFocusPolicy(Qt::StrongFocus);
+  fraMonster_->setFocusPolicy(Qt::StrongFocus);
+  fraInspect_->installEventFilter(this);
+  fraMonster_->installEventFilter(this);
   fra_[0]->hide();
   fraTitle_->hide();
   side_->hide();
@@ -249,12 +267,21 @@ void StatusWindow::Refresh() {
   if (screen_->PanelShown()) {
     fraTitle_->setTitle(Q(screen_->PanelTitle()));
     lblMsg1_->setText(Q(screen_->PanelText()));
-    lblMsg2_->setText(kPressEnter);
+    lblMsg2_->setText(screen_->PanelHint().empty() ? kPressEnter : Q(screen_->PanelHint()));
   }
   side_->setVisible(equipping || screen_->PanelShown());
   const bool reading = mode == StatusMode::kSpellBook;
-  fraStatus_->setVisible(!reading);
+  const bool inspecting = mode == StatusMode::kItemPage;
+  const bool monster = mode == StatusMode::kMonsterPage;
+  const bool moving = mode == StatusMode::kTeleport;
+  if (inspecting) fraInspect_->ShowPage(ItemPage(game_, screen_->PageItem()));
+  if (monster) fraMonster_->ShowPage(MonsterCataloguePage(game_, screen_->PageMonster()));
+  fraStatus_->setVisible(!reading && !inspecting && !monster && !moving);
   fraSpell_->setVisible(reading);
+  fraInspect_->setVisible(inspecting);
+  fraMonster_->setVisible(monster);
+  if (moving && shownMode_ != StatusMode::kTeleport) fraMove_->Open();
+  fraMove_->setVisible(moving);
 
   lstCommand_->setEnabled(mode == StatusMode::kCommands);
   lstItem_->setEnabled(mode == StatusMode::kChooseItem);
@@ -264,6 +291,9 @@ void StatusWindow::Refresh() {
     case StatusMode::kChooseItem: lstItem_->setFocus(); break;
     case StatusMode::kNotice: fraTitle_->setFocus(); break;
     case StatusMode::kSpellBook: fraSpell_->setFocus(); break;
+    case StatusMode::kItemPage: fraInspect_->setFocus(); break;
+    case StatusMode::kMonsterPage: fraMonster_->setFocus(); break;
+    case StatusMode::kTeleport:
     case StatusMode::kClosed: break;
   }
   shownMode_ = mode;
@@ -384,7 +414,7 @@ bool StatusWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lstCommand_) return CommandKey(key) || QDialog::eventFilter(watched, event);
     if (watched == lstItem_) return ItemKey(key) || QDialog::eventFilter(watched, event);
     if (watched == lstEQ_) return EquipKey(key) || QDialog::eventFilter(watched, event);
-    if (watched == fraTitle_ || watched == fraSpell_)
+    if (watched == fraTitle_ || watched == fraSpell_ || watched == fraInspect_ || watched == fraMonster_)
       return PanelKey(key) || QDialog::eventFilter(watched, event);
   } else if (event->type() == QEvent::MouseButtonPress) {
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -399,7 +429,7 @@ bool StatusWindow::eventFilter(QObject* watched, QEvent* event) {
       if (list == lstEQ_) Act([&] { screen_->ChooseEquipment(data); });
       return true;
     }
-    if (watched == fraTitle_ || watched == fraSpell_) {
+    if (watched == fraTitle_ || watched == fraSpell_ || watched == fraInspect_ || watched == fraMonster_) {
       Act([&] { screen_->Dismiss(); });
       return true;
     }

@@ -17,6 +17,9 @@ class QListWidget;
 namespace quorvath::ui {
 
 class QtUi;
+class MovePanel;
+class InspectFrame;
+class MonsterFrame;
 
 // dfrmStatus: one character's sheet, the command menu, the item list, the
 // equip list, the message panel and the spell book. Everything it shows comes
@@ -75,6 +78,9 @@ class StatusWindow : public QDialog {
   QGroupBox* fraSpell_ = nullptr;
   std::vector<QLabel*> lblWiz_;  // in the order of SpellBook(): 11, 12, 13, 21, ...
   std::vector<QLabel*> lblCur_;
+  MovePanel* fraMove_ = nullptr;
+  InspectFrame* fraInspect_ = nullptr;
+  MonsterFrame* fraMonster_ = nullptr;
 };
 
 }  // namespace quorvath::ui
