@@ -17,6 +17,7 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 // A fight no side can finish (a regenerating wall, a party out of blows)
 // ends with the party walking away after this many rounds.
 constexpr int kRoundLimit = 60;
+constexpr std::uint64_t kPartySeed = 1000;
 
 constexpr int kEffectDamage = 2;
 constexpr int kEffectHeal = 7;
@@ -203,12 +204,15 @@ BalanceResult PlayFights(const Game& tables, int floor, int encounter, int party
   auto game = std::make_unique<Game>();
   static_cast<PlayerTables&>(*game) = tables;
   static_cast<MasterTables&>(*game) = tables;
-  game->dice.Seed(seed);
   game->Floor = static_cast<Integer>(floor >= 1 ? floor : partyFloor);
   LoadFloor(*game);
   SimulationUi ui;
   const StandardParty& standard = StandardPartyOf(partyFloor);
+  // The party of a floor is one party, whatever the seed of the fights: its
+  // hit points and spells are rolled from dice of their own.
+  game->dice.Seed(kPartySeed + static_cast<std::uint64_t>(partyFloor));
   MakeStandardParty(*game, ui, standard);
+  game->dice.Seed(seed);
   std::array<Character, 7> fresh{};
   for (int k = 1; k <= 6; ++k) fresh[At(k)] = game->Roster[At(k)];
   const auto party = game->Party;
