@@ -60,19 +60,14 @@ int Alive(const Battle& b, int group) {
   return n;
 }
 
-// The row of the monster list with the most monsters standing.
-int FullestRow(const Battle& b) {
-  int best = 0;
-  int most = -1;
-  const auto& lines = b.GroupLines();
-  for (std::size_t row = 0; row < lines.size(); ++row) {
-    const int n = Alive(b, lines[row].data);
-    if (n > most) {
-      most = n;
-      best = static_cast<int>(row);
-    }
-  }
-  return best;
+// Whether a group sends a spell of `attribute` back or feeds on it: a
+// player who has seen it once casts elsewhere.
+bool Turns(const Battle& b, int group, int attribute) {
+  const Monster& head = b.Mon(group, 0);
+  const auto resist = [&](int a) {
+    return a >= 1 && a < static_cast<int>(head.MonResist.size()) ? head.MonResist[At(a)] : 0;
+  };
+  return resist(10) < 0 || resist(10) > 100 || resist(attribute) < 0 || resist(attribute) > 100;
 }
 
 bool CanCast(const Character& c, const Spell& s) {
@@ -88,7 +83,7 @@ double Average(const std::array<Integer, 3>& dice) { return dice[0] * (dice[1] +
 // The caster's pick for this turn: its most telling damage spell, or, for a
 // member of the priest list, a heal when somebody is down to half. Index into
 // Spells, 0 for none; `member` gets the member to heal.
-int PickSpell(const Game& game, const Battle& b, const Character& c, int& member) {
+int PickSpell(const Game& game, const Battle& b, const Character& c, int& member, int& row) {
   if ((c.Status & kStatusSilenced) != 0) return 0;
   int weakest = 0;
   double lowest = 0.5;
@@ -101,21 +96,37 @@ int PickSpell(const Game& game, const Battle& b, const Character& c, int& member
       weakest = game.Party[At(i)];
     }
   }
-  int standing = 0;
-  int fullest = 0;
-  for (int g = 1; g <= kGroups; ++g) {
-    standing += Alive(b, g);
-    fullest = std::max(fullest, Alive(b, g));
-  }
+  const auto& lines = b.GroupLines();
   int best = 0;
+  int bestRow = 0;
   double bestValue = 0;
   for (int i = 1; i < kSpellCount; ++i) {
     const Spell& s = game.Spells[At(i)];
     if (!CanCast(c, s)) continue;
     double value = 0;
+    int target = 0;
     if (s.EffectType == kEffectDamage) {
-      const int targets = s.TargetKind == kTargetOne ? 1 : s.TargetKind == kTargetGroup ? fullest : standing;
-      value = Average(s.EffectDice) * targets;
+      // Worth the number of monsters it reaches that take it.
+      int reached = 0;
+      bool turned = false;
+      for (std::size_t r = 0; r < lines.size(); ++r) {
+        const int g = lines[r].data;
+        if (Turns(b, g, s.Attribute)) {
+          turned = true;
+          continue;
+        }
+        const int n = s.TargetKind == kTargetOne ? 1 : Alive(b, g);
+        if (s.TargetKind == kTargetOne || s.TargetKind == kTargetGroup) {
+          if (n > reached) {
+            reached = n;
+            target = static_cast<int>(r);
+          }
+        } else {
+          reached += n;
+        }
+      }
+      if (s.TargetKind != kTargetOne && s.TargetKind != kTargetGroup && turned) reached = 0;
+      value = Average(s.EffectDice) * reached;
     } else if (weakest != 0 && (s.EffectType == kEffectHeal || s.EffectType == kEffectHealAll)) {
       // A heal comes first: a fallen member deals nothing.
       value = 10000 + s.SpellLevel;
@@ -123,9 +134,11 @@ int PickSpell(const Game& game, const Battle& b, const Character& c, int& member
     if (value > bestValue) {
       bestValue = value;
       best = i;
+      bestRow = target;
     }
   }
   member = weakest;
+  row = bestRow;
   return best;
 }
 
@@ -138,14 +151,12 @@ bool Command(Game& game, Battle& b, SimulationUi& ui, const Character& c) {
     if (Offered(b, kCmdHide)) return b.Choose(kCmdHide);
   }
   int member = 0;
-  if (const int spell = PickSpell(game, b, c, member); spell != 0 && Offered(b, kCmdSpell)) {
+  int row = 0;
+  if (const int spell = PickSpell(game, b, c, member, row); spell != 0 && Offered(b, kCmdSpell)) {
     ui.chosen = member;
     b.Choose(kCmdSpell);
     b.EnterSpell(game.Spells[At(spell)].Name.Utf8());
-    if (b.Mode() == CommandMode::kChooseGroup) {
-      const int kind = game.Spells[At(spell)].TargetKind;
-      return b.ChooseGroupLine(kind == kTargetGroup ? FullestRow(b) : 0);
-    }
+    if (b.Mode() == CommandMode::kChooseGroup) return b.ChooseGroupLine(row);
     return b.CurrentMember() != position;
   }
   if (Offered(b, kCmdFight) && b.Choose(kCmdFight)) return b.ChooseGroupLine(0);
