@@ -67,6 +67,29 @@ TEST(BalanceTest, SameSeedSameFights) {
   EXPECT_EQ(tables->Roster[1].Name.Utf8(), ShippedTables()->Roster[1].Name.Utf8());
 }
 
+// A foe nobody can finish and nobody can run from must still end the fight:
+// the party gives up and the fight counts as fled.
+TEST(BalanceTest, EndlessFightEndsAsFled) {
+  auto tables = ShippedTables();
+  for (int g = 3; g <= 6; ++g) {
+    const int no = tables->Encounter(1, g);
+    if (no <= 0) continue;
+    Monster& wall = tables->Monsters[static_cast<std::size_t>(no)];
+    wall.MonLevel = 40;  // no running
+    wall.GroupDice = {0, 0, 1};
+    wall.HPDice = {0, 0, 30000};
+    wall.MonRegen = 30000;
+    wall.Attacks = 1;
+    wall.DmgDice = {0, 0, 0};
+    wall.SpellChance = wall.BreathChance = wall.FleeChance = wall.HelpChance = wall.FateChance = 0;
+    wall.ExtraAttack.fill(0);
+  }
+  const BalanceResult r = PlayFights(*tables, 0, 1, 4, 3, kSeed);
+  EXPECT_EQ(
+      FormatBalance(r),
+      "encounter 1: party level 7, 3 battles, won 0.0%, fled 100.0%, wiped 0.0%, 60.0 rounds per battle");
+}
+
 // Every floor won nine times in ten and wiped at most once in twenty; every
 // boss and guardian won between half and nineteen times in twenty.
 TEST(BalanceTest, ShippedBestiaryMeetsItsGoals) {

@@ -15,7 +15,8 @@ namespace {
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 // A fight no side can finish (a regenerating wall, a party out of blows)
-// ends with the party walking away after this many rounds.
+// ends with the party running after this many rounds; from a foe that
+// cannot be fled it counts as fled once the party has tried as long again.
 constexpr int kRoundLimit = 60;
 constexpr std::uint64_t kPartySeed = 1000;
 
@@ -233,7 +234,7 @@ BalanceResult PlayFights(const Game& tables, int floor, int encounter, int party
   result.Floor = floor;
   result.Encounter = encounter;
   result.PartyLevel = standard.Level;
-  auto battle = std::make_unique<Battle>(*game, ui);
+  std::unique_ptr<Battle> battle;
   for (int n = 0; n < battles; ++n) {
     // Every fight starts rested: full hit points and spell points.
     for (int k = 1; k <= 6; ++k) {
@@ -253,7 +254,7 @@ BalanceResult PlayFights(const Game& tables, int floor, int encounter, int party
     int rounds = 0;
     while (battle->Phase() == BattlePhase::kCommands) {
       if (++rounds > kRoundLimit) {
-        if (!battle->Choose(kCmdFlee)) break;
+        if (rounds > 2 * kRoundLimit || !battle->Choose(kCmdFlee)) break;
         continue;
       }
       ChooseCommands(*game, *battle, ui);
