@@ -148,6 +148,10 @@ class Battle {
   // The party-order panel closed: the party may stand in a new order.
   void ReorderDone();
 
+  // A fight played out of the game (the balance runs): it never saves, and a
+  // wiped party is only reported, not carried home.
+  void KeepOffDisk() { offDisk_ = true; }
+
   // ---- The round ------------------------------------------------------------
   void RollPartyInitiative();
   void RollMonsterInitiative();
@@ -253,6 +257,7 @@ class Battle {
   BattleTotals totals_;
   Spell currentSpell_;
   bool partyFirstStrike_ = false;
+  bool offDisk_ = false;
   int currentMember_ = 1;
 
   std::vector<GroupLine> groupLines_;

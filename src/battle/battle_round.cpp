@@ -301,6 +301,7 @@ void Battle::Wiped() {
   phase_ = BattlePhase::kOver;
   game_.BattleState = 0;
   ui_.ShowMonsterPicture("");
+  if (offDisk_) return;
   try {
     PartyWiped(game_, ui_);
   } catch (const DataFileError& e) {
@@ -311,6 +312,7 @@ void Battle::Wiped() {
 // The fight is over in memory whatever the disk says; a save that fails is
 // told, and the next save writes it all.
 void Battle::SaveLast() {
+  if (offDisk_) return;
   try {
     SaveGameData(game_);
   } catch (const DataFileError& e) {

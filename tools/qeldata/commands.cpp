@@ -7,6 +7,7 @@
 
 #include "core/codec.h"
 #include "core/file_io.h"
+#include "qeldata/balance.h"
 #include "qeldata/checks.h"
 #include "qeldata/content.h"
 #include "qeldata/event_squares.h"
@@ -20,7 +21,10 @@ constexpr const char* kUsage =
     "usage: qeldata compile SRC_DIR OUT_DIR     write OUT_DIR/QEL1.DAT and QEL2.DAT from the sources\n"
     "       qeldata decompile DAT_DIR OUT_DIR   write the sources of DAT_DIR/QEL1.DAT and QEL2.DAT\n"
     "       qeldata check SRC_DIR               list every problem of the sources\n"
-    "       qeldata map N [SRC_DIR]             draw floor N (1..15) and its named squares (data/)\n";
+    "       qeldata map N [SRC_DIR]             draw floor N (1..15) and its named squares (data/)\n"
+    "       qeldata balance SRC_DIR [--battles N] [--seed S]\n"
+    "                                           fight each floor's encounters and the event battles\n"
+    "                                           with the standard party (500 battles each)\n";
 
 int Report(const std::vector<Problem>& problems, std::ostream& err) {
   for (const Problem& p : problems) err << "qeldata: " << FormatProblem(p) << "\n";
@@ -104,6 +108,47 @@ int Map(const std::string& floorText, const fs::path& src, std::ostream& out, st
   return Report(problems, err);
 }
 
+// A whole number for an option; false when the text is not one or is out
+// of 1..limit.
+bool ReadCount(const std::string& text, long long limit, long long& value) {
+  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = std::stoll(text);
+  return value >= 1 && value <= limit;
+}
+
+int Balance(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  long long battles = 500;
+  long long seed = 1;
+  for (std::size_t i = 2; i < args.size(); i += 2) {
+    const bool known = args[i] == "--battles" || args[i] == "--seed";
+    if (!known || i + 1 >= args.size()) {
+      err << "qeldata: balance: unknown option or missing value '" << args[i] << "'\n";
+      return kExitFailure;
+    }
+    long long& target = args[i] == "--battles" ? battles : seed;
+    if (!ReadCount(args[i + 1], args[i] == "--battles" ? 10000000 : 999999999999999999, target)) {
+      err << "qeldata: balance: " << args[i] << " takes a whole number from 1, not '" << args[i + 1] << "'\n";
+      return kExitFailure;
+    }
+  }
+  std::vector<Problem> problems;
+  const Content content = LoadSources(args[1], problems);
+  if (problems.empty()) problems = CheckContent(content);
+  if (Report(problems, err) != kExitOk) {
+    err << "qeldata: " << problems.size() << " problem(s); no battles fought\n";
+    return kExitProblems;
+  }
+  auto game = std::make_unique<Game>();
+  static_cast<PlayerTables&>(*game) = *content.Player;
+  static_cast<MasterTables&>(*game) = *content.Master;
+  for (const BalanceResult& r :
+       RunBalance(*game, static_cast<int>(battles), static_cast<std::uint64_t>(seed))) {
+    out << FormatBalance(r) << "\n";
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int RunQeldata(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -119,9 +164,11 @@ int RunQeldata(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (command == "map" && (args.size() == 2 || args.size() == 3)) {
       return Map(args[1], args.size() == 3 ? args[2] : "data", out, err);
     }
+    if (command == "balance" && args.size() >= 2) return Balance(args, out, err);
     if (command.empty()) {
       err << "qeldata: no command given\n";
-    } else if (command == "compile" || command == "decompile" || command == "check" || command == "map") {
+    } else if (command == "compile" || command == "decompile" || command == "check" || command == "map" ||
+               command == "balance") {
       err << "qeldata: wrong number of arguments for " << command << "\n";
     } else {
       err << "qeldata: unknown command '" << command << "'\n";
