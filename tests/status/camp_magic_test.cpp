@@ -65,7 +65,7 @@ class CampMagicTest : public StatusFixture {
   // A fresh game, set up again, for each row of a table.
   void Reset() {
     game_ = std::make_unique<Game>();
-    ui_ = {};
+    ui_.Reset();
     SetUp();
   }
   Integer Points() { return Hero().Points(1, 2); }
@@ -205,12 +205,12 @@ TEST_F(CampMagicTest, RefusalsSayWhyAndSpendNothing) {
   };
   for (const Refusal& r : cases) {
     SCOPED_TRACE(r.typed.substr(0, 20));
-    ui_ = {};
+    ui_.Reset();
     EXPECT_EQ(CastCampSpell(*game_, ui_, r.typed, true).next, CampNext::kStay);
     EXPECT_EQ(ui_.transcript, std::vector<std::string>{"say: " + r.said});
     EXPECT_EQ(Points(), 4);
   }
-  ui_ = {};
+  ui_.Reset();
   Hero().Known(1, 2, 1) = 0;
   Cast("HEAL");
   EXPECT_EQ(LastSaid(), "おや？");
@@ -268,7 +268,7 @@ TEST_F(CampMagicTest, LocationNamesTheSquareOrTheHall) {
     SCOPED_TRACE(floor);
     game_->Floor = static_cast<Integer>(floor);
     EXPECT_EQ(Cast("WHERE").text, "パーティーは現在　\nホール・オブ・ペインの\n何処かにいます");
-    ui_ = {};
+    ui_.Reset();
     EXPECT_EQ(Cast("HOME").next, CampNext::kStay);
     EXPECT_EQ(Cast("JUMP").next, CampNext::kStay);
     EXPECT_EQ(ui_.Said(), (std::vector<std::string>{"しかし何もおこらなかった", "しかし何もおこらなかった"}));

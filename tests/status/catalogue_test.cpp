@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/seeded_dice.h"
+
 #include "status/item_commands.h"
 #include "status/status_screen.h"
 #include "status_fixture.h"
@@ -109,6 +111,7 @@ TEST_F(CatalogueTest, CataloguesAreUsedUpAndShowWhatWasMet) {
 }
 
 TEST_F(CatalogueTest, OtherItemsCastTheirSpellOrDoNothing) {
+  const testing::SeededDice seeded(*game_, 15);  // the wand's break roll
   const int slot = Give(1, kWand);
   UseItem(*game_, ui_, 1, slot);
   EXPECT_EQ(ui_.Said().back(), "しかし何もおこらなかった [アイテムを使う]");

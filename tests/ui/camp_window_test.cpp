@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "../core/temp_dir.h"
+#include "../support/seeded_dice.h"
 #include "core/codec.h"
 #include "core/file_io.h"
 #include "sound/music_player.h"
@@ -28,6 +29,7 @@ namespace {
 
 using quorvath::testing::TempDir;
 
+constexpr unsigned kSeed = 20261212;
 constexpr int kDirkit = 21;
 constexpr int kWhere = 3;
 constexpr int kAppraise = 22;
@@ -124,6 +126,7 @@ class CampWindowTest : public ::testing::Test {
 
   TempDir dir_;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();
+  quorvath::testing::SeededDice seeded_{*game_, kSeed};  // the catalogue's random page
   SilentPlayer player_;
   SceneMusic music_{player_};
   SettingsStore settings_{dir_ / "settings.ini"};
