@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/style.h"
 
@@ -57,6 +58,10 @@ void ChestPanel::Show(const Chest& chest) {
     }
     lstTreasure_->setCurrentRow(0);
   }
+  // As tall as its lines: the frame never shows empty rows below them.
+  const int row = lstTreasure_->fontMetrics().height() + 4;
+  for (int r = 0; r < lstTreasure_->count(); ++r) lstTreasure_->item(r)->setSizeHint(QSize(10, row));
+  lstTreasure_->setFixedHeight(row * std::max(1, lstTreasure_->count()) + 2 * lstTreasure_->frameWidth());
   const bool waiting = chest.Waiting();
   lblTreasure_->setText(Q(chest.Label()));
   lblTreasure_->setVisible(waiting);
