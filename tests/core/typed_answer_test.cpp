@@ -13,10 +13,17 @@ TEST(TypedAnswerTest, FoldsCaseWidthAndKana) {
     std::string folded;
   };
   const Case cases[] = {
-      {"abc", "ＡＢＣ"},       {"ａｂＣ", "ＡＢＣ"}, {"ｶﾞｽ", "ガス"}, {"がす", "ガス"}, {"ガス", "ガス"},
-      {"ゝヽ", "ヽヽ"},        {"a b", "Ａ　Ｂ"},    {"", ""},        {"\xff", "\xff"},  // a stray byte stays
-                                                                                         // as it is
-      {"\xe3\x81", "\xe3\x81"}  // so does a character cut short
+      {"abc", "ＡＢＣ"},
+      {"ａｂＣ", "ＡＢＣ"},
+      {"ｶﾞｽ", "ガス"},
+      {"がす", "ガス"},
+      {"ガス", "ガス"},
+      {"ゝヽ", "ヽヽ"},
+      {"a b", "Ａ　Ｂ"},
+      {"", ""},
+      // A stray byte, and a character cut short, stay as they are.
+      {"\xff", "\xff"},
+      {"\xe3\x81", "\xe3\x81"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FoldAnswer(c.typed), c.folded) << c.typed;
