@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/chest.h"
 #include "core/game.h"
 #include "core/ui.h"
 
@@ -16,7 +18,7 @@ enum class BattlePhase {
   kOver = 0,      // no fight (never begun, or ended)
   kCommands = 1,  // the party is choosing commands
   kRound = 2,     // the round is being fought
-  kChest = 3,     // a chest is open (kept for the chest rules)
+  kChest = 3,     // a won fight left a chest, still closed
 };
 
 // What the command input is waiting for while the phase is kCommands.
@@ -158,6 +160,16 @@ class Battle {
   void ResolveRound();
   void TryFlee();
 
+  // ---- The chest a won fight left behind ------------------------------------
+  // The chest while the phase is kChest; null otherwise.
+  Chest* CurrentChest() { return chest_.get(); }
+  const Chest* CurrentChest() const { return chest_.get(); }
+  // A line of the chest list (its letter); once the chest is opened or left
+  // the fight is over, or an event's next fight has begun.
+  void ChestCommand(int letter);
+  // The chest panel's timer: the trap name on show goes.
+  void ChestTimer();
+
   // ---- State, for the windows and the tests ---------------------------------
   Monster& Mon(int group, int member);
   const Monster& Mon(int group, int member) const;
@@ -220,6 +232,7 @@ class Battle {
   void EndOfRound();
   void NextCommandPhase();
   void Victory();
+  void AfterVictory();
   void EndBattle();
   void Wiped();
   void SaveLast();
@@ -259,6 +272,8 @@ class Battle {
   bool partyFirstStrike_ = false;
   bool offDisk_ = false;
   int currentMember_ = 1;
+
+  std::unique_ptr<Chest> chest_;
 
   std::vector<GroupLine> groupLines_;
   std::vector<ListLine> commandLines_;

@@ -5,6 +5,7 @@ namespace quorvath {
 void BattleHost::Start(Game& game, Ui& ui, int number) {
   // A fight never starts inside another.
   if (battle_ != nullptr && !battle_->Over()) return;
+  retired_ = std::move(battle_);
   battle_ = std::make_unique<Battle>(game, ui);
   battle_->Start(number);
   Tidy();

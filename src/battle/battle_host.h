@@ -20,6 +20,9 @@ class BattleHost {
 
  private:
   std::unique_ptr<Battle> battle_;
+  // A won event battle may start the next fight from inside its own last
+  // step: it is kept here until that step has returned.
+  std::unique_ptr<Battle> retired_;
 };
 
 // The maze's encounters start fights held by `host`, which must outlive the

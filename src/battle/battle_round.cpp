@@ -237,37 +237,6 @@ void Battle::MonsterFlees(int group, int member) {
   Mon(group, member).BattleStatus = kMonsterGone;
 }
 
-// Until the chest rules arrive, a won fight shares its experience and gold
-// and ends there.
-void Battle::Victory() {
-  ui_.RedrawMaze();
-  int able = 0;
-  for (int i = 1; i <= game_.PartyCount && i <= 6; ++i) {
-    const Character* c = MemberAt(i);
-    if (c != nullptr && (c->Status & kStatusOutOfAction) == 0) ++able;
-  }
-  ui_.PlayScene(kSceneVictory);
-  const std::int64_t exp = able > 0 ? totals_.exp / able : 0;
-  const std::int64_t gold = able > 0 ? totals_.gold / able : 0;
-  Say(ui_, "モンスターを倒した\n経験値" + Number(exp) + "ＥＸＰ獲得");
-  for (int g = 1; g <= kGroups; ++g) {
-    const int no = Mon(g, 0).MonsterNo;
-    if (ValidMonster(no)) {
-      Monster& master = game_.Monsters[At(no)];
-      master.Defeated = SaturatingAdd(master.Defeated, Mon(g, 0).DeadCount);
-    }
-  }
-  Say(ui_, "パーティーはそれぞれ" + Number(gold) + "Ｇ手に入れた");
-  for (int i = 1; i <= game_.PartyCount && i <= 6; ++i) {
-    Character* c = MemberAt(i);
-    if (c == nullptr || (c->Status & kStatusOutOfAction) != 0) continue;
-    c->Gold = SaturatingAdd(c->Gold, gold);
-    c->Exp = SaturatingAdd(c->Exp, exp);
-  }
-  ui_.PlayScene(game_.MazeMusicScene);
-  EndBattle();
-}
-
 void Battle::EndBattle() {
   phase_ = BattlePhase::kOver;
   game_.BattleState = 0;

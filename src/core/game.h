@@ -135,6 +135,9 @@ struct Game : PlayerTables, MasterTables, PlayState {
   // for a random encounter).
   std::function<int(Game&, Ui&)> SquareEvent;
   std::function<void(Game&, Ui&, int group)> StartEncounter;
+  // What follows a won event battle, filled by the square events: the
+  // monster group of the next fight, or 0 when the story goes on in the maze.
+  std::function<int(Game&, Ui&)> BossAftermath;
 
   quorvath::Dice dice;
 

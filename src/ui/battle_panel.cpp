@@ -14,6 +14,7 @@
 
 #include "battle/battle_host.h"
 #include "core/ini.h"
+#include "ui/chest_panel.h"
 #include "ui/main_window.h"
 #include "ui/picture.h"
 #include "ui/qt_ui.h"
@@ -82,6 +83,16 @@ BattlePanel::BattlePanel(FrontEnd& frontEnd, QtUi& ui, BattleHost& host, QWidget
   txtSpell_->installEventFilter(this);
   for (QWidget* w : std::initializer_list<QWidget*>{fraBattleCommand_, fraUseItem_, lblMsg2_, txtSpell_})
     w->hide();
+  chest_ = new ChestPanel(
+      this, [this](int letter) { Act([letter](Battle& b) { b.ChestCommand(letter); }); },
+      [this] {
+        // A name cannot go while a step is still asking the player something.
+        if (busy_) {
+          chest_->RetryTick();
+          return;
+        }
+        Act([](Battle& b) { b.ChestTimer(); });
+      });
 }
 
 // ---------------------------------------------------------------- showing
@@ -89,10 +100,19 @@ BattlePanel::BattlePanel(FrontEnd& frontEnd, QtUi& ui, BattleHost& host, QWidget
 void BattlePanel::Sync() {
   Battle* battle = host_.Current();
   if (battle == nullptr || battle->Over()) {
+    if (!chest_->isHidden()) chest_->Close();
     if (shown_) Leave();
     return;
   }
   if (!shown_) Enter();
+  // A won fight's chest stands where the monsters stood.
+  const Chest* chest = battle->Phase() == BattlePhase::kChest ? battle->CurrentChest() : nullptr;
+  fraMonster_->setVisible(chest == nullptr);
+  if (chest != nullptr) {
+    chest_->Show(*chest);
+  } else if (!chest_->isHidden()) {
+    chest_->Close();
+  }
   Fill(*battle);
   ShowFrames(*battle);
   ShowStateLabels(*battle);
@@ -127,6 +147,7 @@ void BattlePanel::Enter() {
   for (QWidget* w : std::initializer_list<QWidget*>{fraBattleCommand_, fraUseItem_, lblMsg2_, txtSpell_})
     w->hide();
   lstMonster_->clear();
+  fraMonster_->show();
   if (auto* main = qobject_cast<MainWindow*>(window())) {
     main->ShowBattlePanel();
     // Leaving in the middle of a fight would keep its passing states (hidden,
@@ -297,6 +318,15 @@ void BattlePanel::LayOut() {
   place(txtSpell_, QRect(monsters.left(), commands.top() + labelHeight + kGap, promptWidth,
                          txtSpell_->sizeHint().height()));
   PlacePicture(monstersBottom + kGap, bottom);
+
+  // The chest's list stands a fifth of the way in, the trap's name beside it.
+  const QRect chest(
+      part(w, 0.2), std::max(part(h, 0.1), at.y()), part(w, 0.3),
+      std::min(chest_->sizeHint().height(), std::max(bottom - std::max(part(h, 0.1), at.y()), 0)));
+  place(chest_, chest);
+  QLabel* name = chest_->TrapLabel();
+  place(name,
+        QRect(chest.right() + kGap, chest.top(), std::max(part(w, 0.4), 10), name->sizeHint().height()));
 }
 
 void BattlePanel::PlacePicture(int top, int bottom) {

@@ -19,6 +19,7 @@ class BattleHost;
 
 namespace quorvath::ui {
 
+class ChestPanel;
 class QtUi;
 class ReorderPanel;
 struct FrontEnd;
@@ -27,7 +28,8 @@ struct FrontEnd;
 // fight is up: the monster groups (fraMonster), the command list
 // (fraBattleCommand), the item list (fraUseItem), the spell prompt (lblMsg2
 // over txtSpell), the party order (fraReorder) and the monster's picture
-// (picMonster); under each party member the command it chose. Everything it
+// (picMonster); under each party member the command it chose; after a win,
+// the chest (fraTreasure). Everything it
 // shows comes from the fight the host holds; it only hands the fight the
 // player's keys and clicks and shows what they changed.
 class BattlePanel : public QWidget {
@@ -86,6 +88,7 @@ class BattlePanel : public QWidget {
   QLineEdit* txtSpell_ = nullptr;
   QLabel* picMonster_ = nullptr;
   QPointer<ReorderPanel> reorder_;
+  ChestPanel* chest_ = nullptr;  // the chest a won fight left
 };
 
 }  // namespace quorvath::ui

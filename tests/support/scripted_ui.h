@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ class ScriptedUi : public Ui {
   std::vector<SelectBoxView> pickers;
   std::vector<std::vector<ListLine>> rosterLists;  // the roster window's lines at each choice
   std::vector<int> scenes;
+  // Called after each scene is played: a test may script what comes next
+  // (the dice of a victory, say) at that moment.
+  std::function<void(int scene)> onScene;
   std::vector<Place> places;
   int partyChanges = 0;
   int statusShown = 0;
@@ -143,7 +147,10 @@ class ScriptedUi : public Ui {
     transcript.push_back("status " + std::to_string(context));
   }
   void PartyChanged() override { ++partyChanges; }
-  void PlayScene(int scene) override { scenes.push_back(scene); }
+  void PlayScene(int scene) override {
+    scenes.push_back(scene);
+    if (onScene) onScene(scene);
+  }
   void ShowPlace(Place place) override { places.push_back(place); }
   void Quit() override { quit = true; }
 
