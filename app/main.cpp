@@ -1,7 +1,9 @@
 // Quorvath: the game's entry point. Reads the command line, makes sure only
 // one game runs on a data folder, and hands over to the windows.
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -25,8 +27,9 @@ struct Options {
   std::optional<std::uint64_t> seed;
   bool help = false;
   bool version = false;
-  bool skipTitle = false;   // a plain argument skips the title screen
-  bool checkStart = false;  // start, show the first window, leave
+  bool skipTitle = false;        // a plain argument skips the title screen
+  bool checkStart = false;       // start, show the first window, leave
+  bool firstWindowOnly = false;  // ...as soon as the first window is painted
 };
 
 constexpr const char* kUsage =
@@ -36,6 +39,8 @@ constexpr const char* kUsage =
     "                  なければ ~/.local/share/quorvath/）\n"
     "  --seed N        乱数の種を N に固定する（同じ種なら同じサイコロ）\n"
     "  --check-start   起動して最初の画面を表示したら終了する（起動の確認用）\n"
+    "  --check-start=first-window\n"
+    "                  最初の画面を描いたところで終了する（起動時間の測定用）\n"
     "  --help          この説明を表示する\n"
     "  --version       バージョンを表示する\n"
     "  ARG             何か引数があればタイトル画面を飛ばす\n";
@@ -56,6 +61,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& opt) {
       opt.version = true;
     } else if (arg == "--check-start") {
       opt.checkStart = true;
+    } else if (arg == "--check-start=first-window") {
+      opt.checkStart = opt.firstWindowOnly = true;
     } else if (arg == "--data-dir") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') return "--data-dir にはフォルダを指定してください";
       opt.dataDir = argv[++i];
@@ -97,6 +104,24 @@ std::string LockRefusal(const quorvath::InstanceLock& lock) {
          "フォルダに書き込めないとゲームを保存できません。" +
          "フォルダに書き込めるか、同じ名前のフォルダなどがないか確かめてください。";
 }
+
+// Timing the start: ends the game once its first window (the title, or the
+// main window when the title is skipped) has been painted.
+class LeaveAfterFirstPaint final : public QObject {
+ public:
+  bool Painted() const { return painted_; }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!painted_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+      painted_ = true;  // the paint itself runs on; the leaving waits its turn
+      QTimer::singleShot(0, qApp, &QApplication::quit);
+    }
+    return false;
+  }
+
+ private:
+  bool painted_ = false;
+};
 
 }  // namespace
 
@@ -160,14 +185,24 @@ int main(int argc, char** argv) {
   start.seed = opt.seed;
   start.skipTitle = opt.skipTitle;
   auto game = std::make_unique<quorvath::ui::GameApp>(start, player);
-  if (!game->Start()) {
-    // An installed game's files are out of sight: say where they are.
-    const std::string where = folders.installed ? "\n（フォルダ: " + folders.player.string() + "）" : "";
-    return RefuseStart(game->Error() + where, opt.checkStart);
+  LeaveAfterFirstPaint firstPaint;
+  if (opt.firstWindowOnly) app.installEventFilter(&firstPaint);
+  // The title goes up before anything slow; the rest of the start follows
+  // from the event loop, once the title is on the screen.
+  game->ShowTitle();
+  if (!firstPaint.Painted()) {
+    QTimer::singleShot(0, &app, [&] {
+      if (!game->Load()) {
+        // An installed game's files are out of sight: say where they are.
+        const std::string where = folders.installed ? "\n（フォルダ: " + folders.player.string() + "）" : "";
+        QApplication::exit(RefuseStart(game->Error() + where, opt.checkStart));
+        return;
+      }
+      // The first window is up and the data loaded: a start check is done.
+      // The game leaves without saving, as nothing was played.
+      if (opt.checkStart && !opt.firstWindowOnly) QTimer::singleShot(0, &app, &QApplication::quit);
+    });
   }
-  // The first window is up and the data loaded: a start check is done. The
-  // game leaves without saving, as nothing was played.
-  if (opt.checkStart) QTimer::singleShot(0, &app, &QApplication::quit);
   const int rc = QApplication::exec();
   game.reset();
   return rc;

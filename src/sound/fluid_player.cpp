@@ -4,6 +4,8 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -34,6 +36,65 @@ bool IsFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+// The SoundFont is read through these, not FluidSynth's own file calls, so a
+// game that leaves while it is still loading need not wait for the rest of
+// the file: once `cancel` is set every read fails and FluidSynth gives the
+// load up as it would a damaged file. FluidSynth hands the open call nothing
+// but the name; the loader thread's own flag reaches it through
+// `tLoaderCancel`, set on that thread around the load. FluidSynth tries its
+// own reader too when ours fails, so the name it is given carries a mark no
+// real file name starts with: only ours can open it, and a cancelled load
+// is not read again in full.
+thread_local const std::atomic<bool>* tLoaderCancel = nullptr;
+constexpr char kSoundFontMark = '\x01';
+
+struct SoundFontFile {
+  std::FILE* file;
+  const std::atomic<bool>* cancel;
+};
+
+void* OpenSoundFont(const char* name) {
+  if (name[0] != kSoundFontMark || !tLoaderCancel) return nullptr;
+  std::FILE* file = std::fopen(name + 1, "rb");
+  if (!file) return nullptr;
+  return new SoundFontFile{file, tLoaderCancel};
+}
+
+int ReadSoundFont(void* buf, fluid_long_long_t count, void* handle) {
+  auto* sf = static_cast<SoundFontFile*>(handle);
+  if (sf->cancel && sf->cancel->load(std::memory_order_relaxed)) return FLUID_FAILED;
+  if (count <= 0) return FLUID_OK;
+  const auto size = static_cast<std::size_t>(count);
+  return std::fread(buf, 1, size, sf->file) == size ? FLUID_OK : FLUID_FAILED;
+}
+
+int SeekSoundFont(void* handle, fluid_long_long_t offset, int origin) {
+  auto* sf = static_cast<SoundFontFile*>(handle);
+  if (sf->cancel && sf->cancel->load(std::memory_order_relaxed)) return FLUID_FAILED;
+  return std::fseek(sf->file, static_cast<long>(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+
+fluid_long_long_t TellSoundFont(void* handle) {
+  return std::ftell(static_cast<SoundFontFile*>(handle)->file);
+}
+
+int CloseSoundFont(void* handle) {
+  auto* sf = static_cast<SoundFontFile*>(handle);
+  const bool closed = std::fclose(sf->file) == 0;
+  delete sf;
+  return closed ? FLUID_OK : FLUID_FAILED;
+}
+
+// FluidSynth's usual SoundFont reader, reading through the calls above.
+void ReadSoundFontsCancellably(fluid_synth_t* synth, fluid_settings_t* settings) {
+  fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+  if (!loader) return;
+  fluid_sfloader_set_callbacks(loader, OpenSoundFont, ReadSoundFont, SeekSoundFont, TellSoundFont,
+                               CloseSoundFont);
+  // The synthesizer owns the reader from here and frees it with itself.
+  fluid_synth_add_sfloader(synth, loader);
+}
+
 }  // namespace
 
 std::filesystem::path DefaultSoundFont() {
@@ -50,7 +111,8 @@ std::filesystem::path DefaultSoundFont() {
 // Loading the SoundFont and opening the sound device take longer than the
 // rest of the start-up together, so they happen on a loader thread: the
 // title window comes up at once, and a tune asked for before the loader is
-// done waits (opened and played, or not) and starts the moment it is.
+// done waits (opened and played, or not) and starts the moment it is. A
+// game that leaves meanwhile cancels the load rather than sit it out.
 struct FluidPlayer::Engine {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
@@ -59,13 +121,15 @@ struct FluidPlayer::Engine {
   std::string path;  // the open tune's file, to start it over
   std::mutex lock;
   std::thread loader;
-  bool ready = false;        // the loader is done: synth and driver are set
-  bool pendingPlay = false;  // not ready yet, and the open tune is to play
+  bool ready = false;               // the loader is done: synth and driver are set
+  bool pendingPlay = false;         // not ready yet, and the open tune is to play
+  std::atomic<bool> cancel{false};  // the player is going: the loader stops short
 
   Engine() = default;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   ~Engine() {
+    cancel = true;
     WaitUntilReady();
     // The sound device goes first, so nothing renders while the rest goes.
     if (driver) delete_fluid_audio_driver(driver);
@@ -153,14 +217,19 @@ FluidPlayer::Engine& FluidPlayer::Started() {
     const std::filesystem::path soundFont =
         options.soundFont.empty() ? DefaultSoundFont() : options.soundFont;
     // Without a SoundFont every tune is silence, which is all the game asks.
-    if (!soundFont.empty()) fluid_synth_sfload(synth, soundFont.c_str(), 1);
+    if (!soundFont.empty() && !engine->cancel) {
+      ReadSoundFontsCancellably(synth, settings);
+      tLoaderCancel = &engine->cancel;
+      fluid_synth_sfload(synth, (kSoundFontMark + soundFont.string()).c_str(), 1);
+      tLoaderCancel = nullptr;
+    }
     {
       const std::lock_guard guard(engine->lock);
       engine->settings = settings;
       engine->synth = synth;
     }
     fluid_audio_driver_t* driver = nullptr;
-    if (options.audioDriver) {
+    if (options.audioDriver && !engine->cancel) {
       snd_lib_error_set_handler(QuietAlsa);
       for (const char* name : {"pulseaudio", "alsa"}) {
         fluid_settings_setstr(settings, "audio.driver", name);
