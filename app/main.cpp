@@ -6,10 +6,12 @@
 #include <QWidget>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/data_files.h"
 #include "core/data_folder.h"
@@ -105,22 +107,18 @@ std::string LockRefusal(const quorvath::InstanceLock& lock) {
          "フォルダに書き込めるか、同じ名前のフォルダなどがないか確かめてください。";
 }
 
-// Timing the start: ends the game once its first window (the title, or the
-// main window when the title is skipped) has been painted.
-class LeaveAfterFirstPaint final : public QObject {
+// Runs `then` once the first window has been painted, after that paint and
+// everything queued before it: the window is on the screen by then.
+class AfterFirstPaint final : public QObject {
  public:
-  bool Painted() const { return painted_; }
+  std::function<void()> then;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!painted_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+    if (then && event->type() == QEvent::Paint && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->isWindow()) {
-      painted_ = true;  // the paint itself runs on; the leaving waits its turn
-      QTimer::singleShot(0, qApp, &QApplication::quit);
+      QTimer::singleShot(0, qApp, std::exchange(then, nullptr));
     }
     return false;
   }
-
- private:
-  bool painted_ = false;
 };
 
 }  // namespace
@@ -185,23 +183,27 @@ int main(int argc, char** argv) {
   start.seed = opt.seed;
   start.skipTitle = opt.skipTitle;
   auto game = std::make_unique<quorvath::ui::GameApp>(start, player);
-  LeaveAfterFirstPaint firstPaint;
-  if (opt.firstWindowOnly) app.installEventFilter(&firstPaint);
-  // The title goes up before anything slow; the rest of the start follows
-  // from the event loop, once the title is on the screen.
-  game->ShowTitle();
-  if (!firstPaint.Painted()) {
-    QTimer::singleShot(0, &app, [&] {
-      if (!game->Load()) {
-        // An installed game's files are out of sight: say where they are.
-        const std::string where = folders.installed ? "\n（フォルダ: " + folders.player.string() + "）" : "";
-        QApplication::exit(RefuseStart(game->Error() + where, opt.checkStart));
-        return;
-      }
-      // The first window is up and the data loaded: a start check is done.
-      // The game leaves without saving, as nothing was played.
-      if (opt.checkStart && !opt.firstWindowOnly) QTimer::singleShot(0, &app, &QApplication::quit);
-    });
+  const auto load = [&] {
+    if (!game->Load()) {
+      // An installed game's files are out of sight: say where they are.
+      const std::string where = folders.installed ? "\n（フォルダ: " + folders.player.string() + "）" : "";
+      QApplication::exit(RefuseStart(game->Error() + where, opt.checkStart));
+      return;
+    }
+    // The first window is up and the data loaded: a start check is done.
+    // The game leaves without saving, as nothing was played.
+    if (opt.checkStart && !opt.firstWindowOnly) QTimer::singleShot(0, &app, &QApplication::quit);
+  };
+  // The title goes up before anything slow, and the rest of the start
+  // waits until it is on the screen. Timing the start ends at the first
+  // window's first paint: the title's, or the main window's without one.
+  AfterFirstPaint firstPaint;
+  app.installEventFilter(&firstPaint);
+  if (opt.firstWindowOnly) firstPaint.then = &QApplication::quit;
+  if (!game->ShowTitle()) {
+    QTimer::singleShot(0, &app, load);
+  } else if (!opt.firstWindowOnly) {
+    firstPaint.then = load;
   }
   const int rc = QApplication::exec();
   game.reset();
