@@ -1,18 +1,70 @@
 #include "sound/fluid_player.h"
 
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 namespace quorvath {
 namespace {
+
+// FluidSynth and the sound libraries it pulls in (some thirty, each with its
+// own start-up code) are loaded by the music's loader thread, not by the
+// program's start: a program linked to them takes visibly longer to put its
+// first window up. Every call goes through this table.
+static_assert(FLUIDSYNTH_VERSION_MAJOR == 2, "libfluidsynth.so.3 is FluidSynth 2's library");
+constexpr const char* kFluidSynthLibrary = "libfluidsynth.so.3";
+constexpr const char* kAlsaLibrary = "libasound.so.2";
+
+#define QUORVATH_FLUID_CALLS(X)                                                                        \
+  X(new_fluid_settings)                                                                                \
+  X(delete_fluid_settings) X(fluid_settings_setstr) X(fluid_settings_setint) X(new_fluid_synth)        \
+      X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_process) X(fluid_synth_all_sounds_off) \
+          X(fluid_synth_add_sfloader) X(new_fluid_defsfloader) X(fluid_sfloader_set_callbacks)         \
+              X(new_fluid_audio_driver2) X(delete_fluid_audio_driver) X(new_fluid_player)              \
+                  X(delete_fluid_player) X(fluid_player_add) X(fluid_player_play) X(fluid_player_stop) \
+                      X(fluid_player_get_status) X(fluid_set_log_function)
+
+struct FluidApi {
+#define QUORVATH_FLUID_POINTER(name) decltype(&::name) name = nullptr;
+  QUORVATH_FLUID_CALLS(QUORVATH_FLUID_POINTER)
+#undef QUORVATH_FLUID_POINTER
+  decltype(&::snd_lib_error_set_handler) snd_lib_error_set_handler = nullptr;
+};
+
+// Loads the library once for the whole program (it stays loaded); null
+// when it or one of its calls is missing: the music is silent then.
+const FluidApi* LoadFluid() {
+  static const FluidApi* const api = []() -> const FluidApi* {
+    void* fluid = dlopen(kFluidSynthLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!fluid) return nullptr;
+    static FluidApi table;
+    bool complete = true;
+#define QUORVATH_FLUID_LOOKUP(name)                                         \
+  table.name = reinterpret_cast<decltype(table.name)>(dlsym(fluid, #name)); \
+  complete = complete && table.name;
+    QUORVATH_FLUID_CALLS(QUORVATH_FLUID_LOOKUP)
+#undef QUORVATH_FLUID_LOOKUP
+    if (!complete) return nullptr;
+    // Already in memory as FluidSynth's own; only its stderr is hushed.
+    if (void* alsa = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL)) {
+      table.snd_lib_error_set_handler = reinterpret_cast<decltype(table.snd_lib_error_set_handler)>(
+          dlsym(alsa, "snd_lib_error_set_handler"));
+    }
+    return &table;
+  }();
+  return api;
+}
+#undef QUORVATH_FLUID_CALLS
 
 constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr const char* kFallbackSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -21,9 +73,9 @@ constexpr const char* kFallbackSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // server, a bad file) go nowhere.
 void Quiet(int, const char*, void*) {}
 
-void SilenceFluidSynthLog() {
+void SilenceFluidSynthLog(const FluidApi& fl) {
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-    fluid_set_log_function(level, Quiet, nullptr);
+    fl.fluid_set_log_function(level, Quiet, nullptr);
   }
 }
 
@@ -86,13 +138,25 @@ int CloseSoundFont(void* handle) {
 }
 
 // FluidSynth's usual SoundFont reader, reading through the calls above.
-void ReadSoundFontsCancellably(fluid_synth_t* synth, fluid_settings_t* settings) {
-  fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+void ReadSoundFontsCancellably(const FluidApi& fl, fluid_synth_t* synth, fluid_settings_t* settings) {
+  fluid_sfloader_t* loader = fl.new_fluid_defsfloader(settings);
   if (!loader) return;
-  fluid_sfloader_set_callbacks(loader, OpenSoundFont, ReadSoundFont, SeekSoundFont, TellSoundFont,
-                               CloseSoundFont);
+  fl.fluid_sfloader_set_callbacks(loader, OpenSoundFont, ReadSoundFont, SeekSoundFont, TellSoundFont,
+                                  CloseSoundFont);
   // The synthesizer owns the reader from here and frees it with itself.
-  fluid_synth_add_sfloader(synth, loader);
+  fl.fluid_synth_add_sfloader(synth, loader);
+}
+
+// What FluidSynth itself asks of a MIDI file before it takes it: the
+// header chunk's name at the very start.
+bool IsMidiFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::array<char, 4> head{};
+  const bool midi = std::fread(head.data(), 1, head.size(), file) == head.size() &&
+                    std::string_view(head.data(), head.size()) == "MThd";
+  std::fclose(file);
+  return midi;
 }
 
 }  // namespace
@@ -114,6 +178,7 @@ std::filesystem::path DefaultSoundFont() {
 // done waits (opened and played, or not) and starts the moment it is. A
 // game that leaves meanwhile cancels the load rather than sit it out.
 struct FluidPlayer::Engine {
+  const FluidApi* fl = nullptr;  // set with synth: no call is made before
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   fluid_audio_driver_t* driver = nullptr;
@@ -132,10 +197,10 @@ struct FluidPlayer::Engine {
     cancel = true;
     WaitUntilReady();
     // The sound device goes first, so nothing renders while the rest goes.
-    if (driver) delete_fluid_audio_driver(driver);
+    if (driver) fl->delete_fluid_audio_driver(driver);
     DropTune();
-    if (synth) delete_fluid_synth(synth);
-    if (settings) delete_fluid_settings(settings);
+    if (synth) fl->delete_fluid_synth(synth);
+    if (settings) fl->delete_fluid_settings(settings);
   }
 
   // Renders `frames` frames into the two channels, reverb and chorus mixed
@@ -145,7 +210,7 @@ struct FluidPlayer::Engine {
     std::fill(right, right + frames, 0.0f);
     float* dry[2] = {left, right};
     float* effects[4] = {left, right, left, right};
-    fluid_synth_process(synth, frames, 4, effects, 2, dry);
+    if (synth) fl->fluid_synth_process(synth, frames, 4, effects, 2, dry);
   }
 
   static int DriverCallback(void* data, int frames, int, float*[], int outputs, float* out[]) {
@@ -159,9 +224,10 @@ struct FluidPlayer::Engine {
   // A fresh FluidSynth player for the open file, playing from its first tick.
   // Called with the lock held.
   bool LoadTune() {
-    player = new_fluid_player(synth);
+    if (!synth) return false;
+    player = fl->new_fluid_player(synth);
     if (!player) return false;
-    if (fluid_player_add(player, path.c_str()) != FLUID_OK) {
+    if (fl->fluid_player_add(player, path.c_str()) != FLUID_OK) {
       DropTune();
       return false;
     }
@@ -171,8 +237,8 @@ struct FluidPlayer::Engine {
   // Called with the lock held (or with no sound device left).
   void DropTune() {
     if (!player) return;
-    fluid_player_stop(player);
-    delete_fluid_player(player);
+    fl->fluid_player_stop(player);
+    fl->delete_fluid_player(player);
     player = nullptr;
     SilenceNotes();
   }
@@ -184,14 +250,14 @@ struct FluidPlayer::Engine {
   // Called with the lock held, once ready: the tune asked for meanwhile.
   void StartPending() {
     if (path.empty()) return;
-    if (LoadTune() && pendingPlay) fluid_player_play(player);
+    if (LoadTune() && pendingPlay) fl->fluid_player_play(player);
     if (!player) path.clear();
     pendingPlay = false;
   }
 
   // Cuts every sounding note at once, so a tune stopped in the middle of a
   // held chord does not leave it ringing under the next screen.
-  void SilenceNotes() const { fluid_synth_all_sounds_off(synth, -1); }
+  void SilenceNotes() const { fl->fluid_synth_all_sounds_off(synth, -1); }
 };
 
 FluidPlayer::FluidPlayer(Options options) : options_(std::move(options)) {}
@@ -200,40 +266,51 @@ FluidPlayer::~FluidPlayer() = default;
 
 FluidPlayer::Engine& FluidPlayer::Started() {
   if (engine_) return *engine_;
-  SilenceFluidSynthLog();
   engine_ = std::make_unique<Engine>();
   Engine* engine = engine_.get();
   engine->loader = std::thread([engine, options = options_] {
     // Nothing but the loader touches the synthesizer until `ready`; the
     // sound device's callback only renders it, under the lock.
-    fluid_settings_t* settings = new_fluid_settings();
+    const FluidApi* api = LoadFluid();
+    if (!api) {
+      // No FluidSynth on this machine: every tune is silence.
+      const std::lock_guard guard(engine->lock);
+      engine->ready = true;
+      engine->path.clear();
+      engine->pendingPlay = false;
+      return;
+    }
+    const FluidApi& fl = *api;
+    SilenceFluidSynthLog(fl);
+    fluid_settings_t* settings = fl.new_fluid_settings();
     // The tune's clock is the count of samples rendered, whoever renders
     // them: the sound device, or Render when there is none.
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fl.fluid_settings_setstr(settings, "player.timing-source", "sample");
     // Pinning a 140 MB SoundFont in memory needs a privilege the game does
     // not have; asking only earns a warning.
-    fluid_settings_setint(settings, "synth.lock-memory", 0);
-    fluid_synth_t* synth = new_fluid_synth(settings);
+    fl.fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_synth_t* synth = fl.new_fluid_synth(settings);
     const std::filesystem::path soundFont =
         options.soundFont.empty() ? DefaultSoundFont() : options.soundFont;
     // Without a SoundFont every tune is silence, which is all the game asks.
-    if (!soundFont.empty() && !engine->cancel) {
-      ReadSoundFontsCancellably(synth, settings);
+    if (synth && !soundFont.empty() && !engine->cancel) {
+      ReadSoundFontsCancellably(fl, synth, settings);
       tLoaderCancel = &engine->cancel;
-      fluid_synth_sfload(synth, (kSoundFontMark + soundFont.string()).c_str(), 1);
+      fl.fluid_synth_sfload(synth, (kSoundFontMark + soundFont.string()).c_str(), 1);
       tLoaderCancel = nullptr;
     }
     {
       const std::lock_guard guard(engine->lock);
+      engine->fl = api;
       engine->settings = settings;
       engine->synth = synth;
     }
     fluid_audio_driver_t* driver = nullptr;
-    if (options.audioDriver && !engine->cancel) {
-      snd_lib_error_set_handler(QuietAlsa);
+    if (synth && options.audioDriver && !engine->cancel) {
+      if (fl.snd_lib_error_set_handler) fl.snd_lib_error_set_handler(QuietAlsa);
       for (const char* name : {"pulseaudio", "alsa"}) {
-        fluid_settings_setstr(settings, "audio.driver", name);
-        driver = new_fluid_audio_driver2(settings, &Engine::DriverCallback, engine);
+        fl.fluid_settings_setstr(settings, "audio.driver", name);
+        driver = fl.new_fluid_audio_driver2(settings, &Engine::DriverCallback, engine);
         if (driver) break;
       }
     }
@@ -250,7 +327,7 @@ void FluidPlayer::Stop() {
   const std::lock_guard guard(engine_->lock);
   engine_->pendingPlay = false;
   if (!engine_->player) return;
-  fluid_player_stop(engine_->player);
+  engine_->fl->fluid_player_stop(engine_->player);
   engine_->SilenceNotes();
 }
 
@@ -266,7 +343,7 @@ bool FluidPlayer::Open(const std::string& path) {
   Close();
   // FluidSynth takes any name and only finds out while playing that it was
   // no tune at all; look at the file first.
-  if (!fluid_is_midifile(path.c_str())) return false;
+  if (!IsMidiFile(path)) return false;
   Engine& engine = Started();
   const std::lock_guard guard(engine.lock);
   engine.path = path;
@@ -280,7 +357,7 @@ void FluidPlayer::Play() {
   if (!engine_) return;
   const std::lock_guard guard(engine_->lock);
   if (engine_->player) {
-    fluid_player_play(engine_->player);
+    engine_->fl->fluid_player_play(engine_->player);
   } else if (!engine_->ready && !engine_->path.empty()) {
     engine_->pendingPlay = true;
   }
@@ -298,13 +375,13 @@ void FluidPlayer::PlayFromStart() {
   // on tick 0 when the tune was stopped part way: the opening chord would be
   // lost. A fresh player on the same file starts the tune whole.
   engine_->DropTune();
-  if (engine_->LoadTune()) fluid_player_play(engine_->player);
+  if (engine_->LoadTune()) engine_->fl->fluid_player_play(engine_->player);
 }
 
 bool FluidPlayer::IsStopped() const {
   if (!engine_) return false;
   const std::lock_guard guard(engine_->lock);
-  return engine_->player && fluid_player_get_status(engine_->player) == FLUID_PLAYER_DONE;
+  return engine_->player && engine_->fl->fluid_player_get_status(engine_->player) == FLUID_PLAYER_DONE;
 }
 
 std::vector<float> FluidPlayer::Render(int frames) {
