@@ -25,14 +25,15 @@ static_assert(FLUIDSYNTH_VERSION_MAJOR == 2, "libfluidsynth.so.3 is FluidSynth 2
 constexpr const char* kFluidSynthLibrary = "libfluidsynth.so.3";
 constexpr const char* kAlsaLibrary = "libasound.so.2";
 
-#define QUORVATH_FLUID_CALLS(X)                                                                        \
-  X(new_fluid_settings)                                                                                \
-  X(delete_fluid_settings) X(fluid_settings_setstr) X(fluid_settings_setint) X(new_fluid_synth)        \
-      X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_process) X(fluid_synth_all_sounds_off) \
-          X(fluid_synth_add_sfloader) X(new_fluid_defsfloader) X(fluid_sfloader_set_callbacks)         \
-              X(new_fluid_audio_driver2) X(delete_fluid_audio_driver) X(new_fluid_player)              \
-                  X(delete_fluid_player) X(fluid_player_add) X(fluid_player_play) X(fluid_player_stop) \
-                      X(fluid_player_get_status) X(fluid_set_log_function)
+// clang-format off
+#define QUORVATH_FLUID_CALLS(X)                                                               \
+  X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setstr)                     \
+  X(fluid_settings_setint) X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload)     \
+  X(fluid_synth_process) X(fluid_synth_all_sounds_off) X(fluid_synth_add_sfloader)            \
+  X(new_fluid_defsfloader) X(fluid_sfloader_set_callbacks) X(new_fluid_audio_driver2)         \
+  X(delete_fluid_audio_driver) X(new_fluid_player) X(delete_fluid_player) X(fluid_player_add) \
+  X(fluid_player_play) X(fluid_player_stop) X(fluid_player_get_status) X(fluid_set_log_function)
+// clang-format on
 
 struct FluidApi {
 #define QUORVATH_FLUID_POINTER(name) decltype(&::name) name = nullptr;
