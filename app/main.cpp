@@ -108,17 +108,31 @@ std::string LockRefusal(const quorvath::InstanceLock& lock) {
 }
 
 // Runs `then` once the first window has been painted, after that paint and
-// everything queued before it: the window is on the screen by then.
+// everything queued before it: the window is on the screen by then. A
+// window system that does not show the window at all (one started on a
+// hidden desktop) still gets `then` after `patience`.
 class AfterFirstPaint final : public QObject {
  public:
-  std::function<void()> then;
+  void Arm(std::function<void()> then, int patienceMs) {
+    then_ = std::move(then);
+    qApp->installEventFilter(this);
+    QTimer::singleShot(patienceMs, this, [this] { Fire(); });
+  }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (then && event->type() == QEvent::Paint && watched->isWidgetType() &&
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->isWindow()) {
-      QTimer::singleShot(0, qApp, std::exchange(then, nullptr));
+      QTimer::singleShot(0, this, [this] { Fire(); });
+      qApp->removeEventFilter(this);
     }
     return false;
   }
+
+ private:
+  void Fire() {
+    qApp->removeEventFilter(this);
+    if (then_) std::exchange(then_, nullptr)();
+  }
+  std::function<void()> then_;
 };
 
 }  // namespace
@@ -198,12 +212,11 @@ int main(int argc, char** argv) {
   // waits until it is on the screen. Timing the start ends at the first
   // window's first paint: the title's, or the main window's without one.
   AfterFirstPaint firstPaint;
-  app.installEventFilter(&firstPaint);
-  if (opt.firstWindowOnly) firstPaint.then = &QApplication::quit;
+  if (opt.firstWindowOnly) firstPaint.Arm(&QApplication::quit, 10000);
   if (!game->ShowTitle()) {
     QTimer::singleShot(0, &app, load);
   } else if (!opt.firstWindowOnly) {
-    firstPaint.then = load;
+    firstPaint.Arm(load, 500);
   }
   const int rc = QApplication::exec();
   game.reset();
