@@ -1,13 +1,17 @@
 // Quorvath: the game's entry point. Reads the command line, makes sure only
 // one game runs on a data folder, and hands over to the windows.
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/data_files.h"
 #include "core/data_folder.h"
@@ -26,8 +30,9 @@ struct Options {
   std::optional<std::uint64_t> seed;
   bool help = false;
   bool version = false;
-  bool skipTitle = false;   // a plain argument skips the title screen
-  bool checkStart = false;  // start, show the first window, leave
+  bool skipTitle = false;        // a plain argument skips the title screen
+  bool checkStart = false;       // start, show the first window, leave
+  bool firstWindowOnly = false;  // ...as soon as the first window is painted
 };
 
 constexpr const char* kUsage =
@@ -37,6 +42,8 @@ constexpr const char* kUsage =
     "                  なければ ~/.local/share/quorvath/）\n"
     "  --seed N        乱数の種を N に固定する（同じ種なら同じサイコロ）\n"
     "  --check-start   起動して最初の画面を表示したら終了する（起動の確認用）\n"
+    "  --check-start=first-window\n"
+    "                  最初の画面を描いたところで終了する（起動時間の測定用）\n"
     "  --help          この説明を表示する\n"
     "  --version       バージョンを表示する\n"
     "  ARG             何か引数があればタイトル画面を飛ばす\n";
@@ -57,6 +64,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& opt) {
       opt.version = true;
     } else if (arg == "--check-start") {
       opt.checkStart = true;
+    } else if (arg == "--check-start=first-window") {
+      opt.checkStart = opt.firstWindowOnly = true;
     } else if (arg == "--data-dir") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') return "--data-dir にはフォルダを指定してください";
       opt.dataDir = argv[++i];
@@ -98,6 +107,34 @@ std::string LockRefusal(const quorvath::InstanceLock& lock) {
          "フォルダに書き込めないとゲームを保存できません。" +
          "フォルダに書き込めるか、同じ名前のフォルダなどがないか確かめてください。";
 }
+
+// Runs `then` once the first window has been painted, after that paint and
+// everything queued before it: the window is on the screen by then. A
+// window system that does not show the window at all (one started on a
+// hidden desktop) still gets `then` after `patience`.
+class AfterFirstPaint final : public QObject {
+ public:
+  void Arm(std::function<void()> then, int patienceMs) {
+    then_ = std::move(then);
+    qApp->installEventFilter(this);
+    QTimer::singleShot(patienceMs, this, [this] { Fire(); });
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+      QTimer::singleShot(0, this, [this] { Fire(); });
+      qApp->removeEventFilter(this);
+    }
+    return false;
+  }
+
+ private:
+  void Fire() {
+    qApp->removeEventFilter(this);
+    if (then_) std::exchange(then_, nullptr)();
+  }
+  std::function<void()> then_;
+};
 
 }  // namespace
 
@@ -164,17 +201,34 @@ int main(int argc, char** argv) {
   start.seed = opt.seed;
   start.skipTitle = opt.skipTitle;
   auto game = std::make_unique<quorvath::ui::GameApp>(start, player);
-  if (!game->Start()) {
-    // An installed game's files are out of sight: say where they are.
-    const std::string where = folders.installed ? "\n（フォルダ: " + folders.player.string() + "）" : "";
-    return RefuseStart(game->Error() + where, opt.checkStart);
+  const auto load = [&] {
+    if (!game->Load()) {
+      // An installed game's files are out of sight: say where they are.
+      const std::string where = folders.installed ? "\n（フォルダ: " + folders.player.string() + "）" : "";
+      QApplication::exit(RefuseStart(game->Error() + where, opt.checkStart));
+      return;
+    }
+    // The first window is up and the data loaded: a start check is done.
+    // The game leaves without saving, as nothing was played.
+    if (opt.checkStart && !opt.firstWindowOnly) QTimer::singleShot(0, &app, &QApplication::quit);
+  };
+  // The title goes up before anything slow, and the rest of the start
+  // waits until it is on the screen. Timing the start ends at the first
+  // window's first paint: the title's, or the main window's without one.
+  AfterFirstPaint firstPaint;
+  if (opt.firstWindowOnly) firstPaint.Arm(&QApplication::quit, 10000);
+  if (!game->ShowTitle()) {
+    QTimer::singleShot(0, &app, load);
+  } else if (!opt.firstWindowOnly) {
+    firstPaint.Arm(load, 500);
   }
   quorvath::ui::StopSignals stop([&game] {
-    if (quorvath::ui::MainWindow* main = game->Main()) main->Stop();
+    if (quorvath::ui::MainWindow* main = game->Main()) {
+      main->Stop();
+    } else {
+      QApplication::exit(0);  // stopped before the data was read: nothing to save
+    }
   });
-  // The first window is up and the data loaded: a start check is done. The
-  // game leaves without saving, as nothing was played.
-  if (opt.checkStart) QTimer::singleShot(0, &app, &QApplication::quit);
   const int rc = QApplication::exec();
   game.reset();
   return rc;

@@ -32,11 +32,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries (Qt, FluidSynth, the C++ runtime) are found by
-# dpkg-shlibdeps; what the program loads without linking is named here: Qt's
-# window-system plugins, a General MIDI SoundFont, the Japanese fonts.
+# The libraries (Qt, the C++ runtime) are found by dpkg-shlibdeps; what the
+# program loads without linking is named here: FluidSynth (loaded for the
+# first tune), Qt's window-system plugins, a General MIDI SoundFont, the
+# Japanese fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, timgm6mb-soundfont | fluid-soundfont-gm | musescore-general-soundfont, fonts-ipafont-gothic, fonts-ipafont-mincho")
+    "libfluidsynth3, qt6-qpa-plugins, timgm6mb-soundfont | fluid-soundfont-gm | musescore-general-soundfont, fonts-ipafont-gothic, fonts-ipafont-mincho")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

@@ -10,9 +10,10 @@
 namespace quorvath {
 
 // The music device: MIDI files played through FluidSynth with a General MIDI
-// SoundFont. The synthesizer and its sound output are made on the first Open,
-// on a thread of their own so the windows never wait for them, and a game
-// without music never loads the SoundFont. Without a SoundFont or a
+// SoundFont. FluidSynth itself, the synthesizer and its sound output are
+// loaded and made on the first Open, on a thread of their own so the windows
+// never wait for them, and a game without music never loads them. A player
+// destroyed while that is under way cancels it rather than wait. Without a SoundFont or a
 // sound device the tunes still "play", silently, and nothing is ever printed.
 class FluidPlayer final : public MusicPlayer {
  public:

@@ -32,14 +32,23 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Start() {
-  if (!options_.skipTitle) {
-    title_ = new TitleWindow(frontEnd_->hooks, [this] { return EnterTown(); });
-    title_->SetVersion(
-        QStringLiteral("Ver.%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
-    title_->show();
-    title_->repaint();
-    QApplication::processEvents();
-  }
+  // Lets the window system put the title up before the loading holds the
+  // thread.
+  if (ShowTitle()) QApplication::processEvents();
+  return Load();
+}
+
+bool GameApp::ShowTitle() {
+  if (options_.skipTitle || title_) return false;
+  title_ = new TitleWindow(frontEnd_->hooks, [this] { return EnterTown(); });
+  title_->SetVersion(
+      QStringLiteral("Ver.%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+  title_->show();
+  title_->repaint();
+  return true;
+}
+
+bool GameApp::Load() {
   music_.LoadBGMSettings(options_.dataDir, options_.masterDir);
   music_.PlayBGM(kSceneTitle);
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -36,9 +36,18 @@ class GameApp {
   GameApp(StartOptions options, MusicPlayer& player);
   ~GameApp();
 
-  // Brings the game up. Returns false, with `Error()` set, when it cannot
-  // start (a damaged data file); nothing has been written then.
+  // Brings the game up: `ShowTitle`, then `Load`. Returns false, with
+  // `Error()` set, when it cannot start (a damaged data file); nothing has
+  // been written then.
   bool Start();
+  // The first half of the start: the title window, shown and painted before
+  // anything slow. False when the title is skipped (nothing is shown).
+  bool ShowTitle();
+  // The rest of the start, in its fixed order: the title tune, the data, the
+  // main window (shown at once when the title is skipped). Returns as
+  // `Start` does. A game's own start calls this once the title is on the
+  // screen, so the player sees the window while the rest loads.
+  bool Load();
   const std::string& Error() const { return error_; }
   // True when start-up ran the data corrections of a new version.
   bool Upgraded() const { return upgraded_; }

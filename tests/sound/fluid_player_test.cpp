@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../core/temp_dir.h"
@@ -154,6 +156,24 @@ TEST_F(FluidPlayerTest, WhatIsNoTuneDoesNotOpenAndPlaysSilence) {
     player_.Stop();
     player_.Close();
   }
+}
+
+// A player that goes while its SoundFont is still loading cancels the load,
+// at whatever point it has reached, and leaves nothing behind (the ASan run
+// would say); the SoundFont then loads whole for the next player.
+TEST_F(FluidPlayerTest, GoingWhileTheSoundFontLoadsCancelsTheLoad) {
+  const auto path = dir_ / "tune.mid";
+  Write(path, MidiFile(0, {{60, 96}}));
+  for (int waitMs : {0, 1, 5, 20, 60}) {
+    SCOPED_TRACE(waitMs);
+    FluidPlayer early({.soundFont = DefaultSoundFont(), .audioDriver = false});
+    ASSERT_TRUE(early.Open(path.string()));
+    early.Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+  }
+  ASSERT_TRUE(player_.Open(path.string()));
+  player_.Play();
+  EXPECT_GT(Peak(player_.Render(kRate / 10)), kAudible) << "a cancelled load spoilt the next one";
 }
 
 TEST(FluidPlayerWithoutTunes, DoesNothingBeforeTheFirstOpen) {

@@ -111,6 +111,41 @@ TEST_F(AppTest, AnArgumentSkipsTheTitle) {
   EXPECT_EQ(Tune(app), "scene2.mid");
 }
 
+// The program itself puts the title up before it reads the data: a start
+// timed to the first window has read and written nothing, while the main
+// window, first without a title, comes up loaded. A damaged file found
+// after the title is up still ends the start with the reason.
+TEST_F(AppTest, TheProgramShowsTheTitleBeforeItLoads) {
+  const auto config = dir_ / "config2";
+  QString err;
+  const auto run = [&](const QStringList& args) {
+    QProcess game;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+    game.setProcessEnvironment(env);
+    game.start(QStringLiteral(QUORVATH_GAME_BINARY),
+               QStringList{"--data-dir", QString::fromStdString(dir_.Path().string())} + args);
+    EXPECT_TRUE(game.waitForFinished(20000));
+    err = QString::fromUtf8(game.readAllStandardError());
+    return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
+  };
+  const std::string bytes = ReadWholeFile(dir_ / "QEL1.DAT");
+  const auto written = std::filesystem::last_write_time(dir_ / "QEL1.DAT");
+
+  EXPECT_EQ(run({"--check-start=first-window"}), 0) << S(err);
+  EXPECT_FALSE(std::filesystem::exists(config)) << "the data was read before the title came up";
+  EXPECT_EQ(std::filesystem::last_write_time(dir_ / "QEL1.DAT"), written);
+
+  EXPECT_EQ(run({"--check-start=first-window", "skip"}), 0) << S(err);
+  EXPECT_TRUE(std::filesystem::exists(config)) << "the main window came up before the data was loaded";
+
+  WriteFileAtomically(dir_ / "QEL1.DAT", bytes.substr(0, bytes.size() - 1));
+  EXPECT_EQ(run({"--check-start"}), 1);
+  EXPECT_TRUE(err.contains(QStringLiteral("QEL1.DAT"))) << S(err);
+  EXPECT_EQ(ReadWholeFile(dir_ / "QEL1.DAT").size(), bytes.size() - 1);
+}
+
 TEST_F(AppTest, UpgradeRunsOnlyWhenTheStoredVersionDiffers) {
   {
     GameApp app(Options(true), player_);
