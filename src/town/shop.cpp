@@ -7,6 +7,7 @@
 
 #include "core/data_files.h"
 #include "core/helpers.h"
+#include "core/menu_keys.h"
 #include "core/party.h"
 #include "core/saturating.h"
 #include "core/save_point.h"
@@ -45,8 +46,6 @@ constexpr Integer kUnidentified = 0x20;
 constexpr Integer kEquipped = 0xF;
 constexpr int kUnsellableKind = 11;
 
-int UpperKey(int key) { return key >= 'a' && key <= 'z' ? key - ('a' - 'A') : key; }
-
 Character& Buyer(Game& game) { return game.Roster.at(static_cast<std::size_t>(game.CurChar)); }
 
 bool ValidSlot(const Character& c, int slot) {
@@ -80,7 +79,7 @@ std::vector<ListLine> ShopMenuLines() {
 }
 
 int ShopMenuLineForKey(int key) {
-  if (key == 27 || key == 8) return kShopLeaveLine;
+  if (IsBackKey(key)) return kShopLeaveLine;
   key = UpperKey(key);
   for (std::size_t i = 0; i < kMenuKeys.size(); ++i) {
     if (kMenuKeys[i] == key) return static_cast<int>(i);
@@ -94,14 +93,7 @@ std::vector<ListLine> ShopKindLines() {
   return lines;
 }
 
-int ShopKindLineForKey(int key) {
-  if (key == 27 || key == 8) return kShopKindBackLine;
-  key = UpperKey(key);
-  for (std::size_t i = 0; i < kKinds.size(); ++i) {
-    if (kKinds[i].line[0] == key) return static_cast<int>(i);
-  }
-  return -1;
-}
+int ShopKindLineForKey(int key) { return MenuLineForKey(ShopKindLines(), key, kShopKindBackLine); }
 
 int ShopKindOf(int line) {
   return line >= 0 && line < static_cast<int>(kKinds.size()) ? kKinds[static_cast<std::size_t>(line)].kind

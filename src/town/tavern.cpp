@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/data_files.h"
+#include "core/menu_keys.h"
 #include "core/party.h"
 #include "core/roster_window.h"
 #include "core/save_point.h"
@@ -89,14 +90,7 @@ std::vector<ListLine> TavernMenuLines() {
   return lines;
 }
 
-int TavernLineForKey(int key) {
-  if (key == 27 || key == 8) return kBackLine;
-  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-  for (std::size_t i = 0; i < kMenu.size(); ++i) {
-    if (kMenu[i][0] == key) return static_cast<int>(i);
-  }
-  return -1;
-}
+int TavernLineForKey(int key) { return MenuLineForKey(TavernMenuLines(), key, kBackLine); }
 
 void RunTavern(Game& game, Ui& ui, int line) {
   switch (line) {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/helpers.h"
+#include "core/menu_keys.h"
 #include "core/party.h"
 #include "core/ranking.h"
 #include "core/scenes.h"
@@ -157,18 +158,8 @@ const char* TownMenuCaption(TownMenu menu) {
 }
 
 int TownMenuLineForKey(const Game& game, TownMenu menu, int key) {
-  if (key == 27 || key == 8) {
-    switch (menu) {
-      case TownMenu::kCastleTown: return 5;
-      case TownMenu::kEdgeOfTown: return 5;
-      case TownMenu::kStarReading: return 10;
-    }
-  }
-  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-  for (const ListLine& line : TownMenuLines(game, menu)) {
-    if (!line.text.empty() && line.text[0] == key) return line.data;
-  }
-  return -1;
+  const int back = menu == TownMenu::kStarReading ? 10 : 5;  // C)城へ戻る / E)町外れ・城へ
+  return MenuLineForKey(TownMenuLines(game, menu), key, back);
 }
 
 void RunTownMenu(Game& game, Ui& ui, TownMenu menu, int line) {

@@ -5,6 +5,7 @@
 
 #include "core/data_files.h"
 #include "core/helpers.h"
+#include "core/menu_keys.h"
 #include "core/roster_window.h"
 #include "core/save_point.h"
 #include "core/scenes.h"
@@ -104,14 +105,7 @@ std::vector<ListLine> TrainingMenuLines() {
   return lines;
 }
 
-int TrainingLineForKey(int key) {
-  if (key == 27 || key == 8) return kLeaveLine;
-  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-  for (std::size_t i = 0; i < kMenu.size(); ++i) {
-    if (kMenu[i][0] == key) return static_cast<int>(i);
-  }
-  return -1;
-}
+int TrainingLineForKey(int key) { return MenuLineForKey(TrainingMenuLines(), key, kLeaveLine); }
 
 TrainingOutcome RunTrainingGrounds(Game& game, Ui& ui, int line) {
   switch (line) {
