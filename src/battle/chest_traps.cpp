@@ -28,40 +28,40 @@ constexpr int kTextAvoided = 1074;
 
 class TrapRun {
  public:
-  TrapRun(Game& game, Ui& ui) : game_(game), ui_(ui) {}
+  TrapRun(Game& g, Ui& u) : game(g), ui(u) {}
 
-  Long LuckRoll(const Character& c) { return game_.Roll(1, c.Luck, 0); }
-  Long D100() { return game_.Roll(1, 100, 0); }
+  Long LuckRoll(const Character& c) { return game.Roll(1, c.Luck, 0); }
+  Long D100() { return game.Roll(1, 100, 0); }
   bool ResistRoll(const Character& c, int attribute) { return ResistOf(c.Resist, attribute) >= D100(); }
 
   // The member who handles the chest; null when CurChar names nobody.
-  Character* Handler() { return ValidRoster(game_.CurChar) ? &game_.Roster[At(game_.CurChar)] : nullptr; }
+  Character* Handler() { return ValidRoster(game.CurChar) ? &game.Roster[At(game.CurChar)] : nullptr; }
   // 1d(party size) over the party order; the victim handles the chest from
   // now on.
   Character* RandomMember() {
-    const std::vector<int> members = MemberIndices(game_);
+    const std::vector<int> members = MemberIndices(game);
     if (members.empty()) return nullptr;
     const int n = static_cast<int>(members.size());
-    const int pick = std::clamp(static_cast<int>(game_.Roll(1, n, 0)), 1, n);
-    game_.CurChar = static_cast<Integer>(members[At(pick - 1)]);
-    return &game_.Roster[At(game_.CurChar)];
+    const int pick = std::clamp(static_cast<int>(game.Roll(1, n, 0)), 1, n);
+    game.CurChar = static_cast<Integer>(members[At(pick - 1)]);
+    return &game.Roster[At(game.CurChar)];
   }
   // Every member, or only those not lost, ashes or dead.
   template <class F>
   void Each(bool includeGone, F&& f) {
-    ForEachMember(game_, [&](int, Character& c) {
+    ForEachMember(game, [&](int, Character& c) {
       if (includeGone || (c.Status & kGoneMask) == 0) f(c);
     });
   }
-  void Tell(const std::string& text) { Say(ui_, text); }
+  void Tell(const std::string& text) { Say(ui, text); }
   void Damage(Character& c, Long damage) { Tell(About(NameOf(c), Number(damage) + "のダメージを受けた")); }
   void Kill(Character& c) {
     SetBits(c.Status, kStatusDead);
     c.HP = 0;
   }
 
-  Game& game_;
-  Ui& ui_;
+  Game& game;
+  Ui& ui;
 };
 
 // The judgement traps: every member still standing of one alignment is
