@@ -201,6 +201,9 @@ int main(int argc, char** argv) {
   start.seed = opt.seed;
   start.skipTitle = opt.skipTitle;
   auto game = std::make_unique<quorvath::ui::GameApp>(start, player);
+  // A stop that comes before the data is read waits for it, then closes the
+  // usual way: the town party is broken up and saved like any other close.
+  bool stopWaiting = false;
   const auto load = [&] {
     if (!game->Load()) {
       // An installed game's files are out of sight: say where they are.
@@ -211,6 +214,9 @@ int main(int argc, char** argv) {
     // The first window is up and the data loaded: a start check is done.
     // The game leaves without saving, as nothing was played.
     if (opt.checkStart && !opt.firstWindowOnly) QTimer::singleShot(0, &app, &QApplication::quit);
+    if (stopWaiting) {
+      if (quorvath::ui::MainWindow* main = game->Main()) main->Stop();
+    }
   };
   // The title goes up before anything slow, and the rest of the start
   // waits until it is on the screen. Timing the start ends at the first
@@ -222,11 +228,11 @@ int main(int argc, char** argv) {
   } else if (!opt.firstWindowOnly) {
     firstPaint.Arm(load, 500);
   }
-  quorvath::ui::StopSignals stop([&game] {
+  quorvath::ui::StopSignals stop([&game, &stopWaiting] {
     if (quorvath::ui::MainWindow* main = game->Main()) {
       main->Stop();
     } else {
-      QApplication::exit(0);  // stopped before the data was read: nothing to save
+      stopWaiting = true;
     }
   });
   const int rc = QApplication::exec();

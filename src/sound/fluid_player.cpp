@@ -39,6 +39,8 @@ struct FluidApi {
 #define QUORVATH_FLUID_POINTER(name) decltype(&::name) name = nullptr;
   QUORVATH_FLUID_CALLS(QUORVATH_FLUID_POINTER)
 #undef QUORVATH_FLUID_POINTER
+  // The C library's own name, like the calls above.
+  // NOLINTNEXTLINE(readability-identifier-naming)
   decltype(&::snd_lib_error_set_handler) snd_lib_error_set_handler = nullptr;
 };
 
