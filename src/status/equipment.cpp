@@ -6,6 +6,7 @@
 
 #include "core/classes.h"
 #include "core/helpers.h"
+#include "core/races.h"
 #include "core/saturating.h"
 
 namespace quorvath {
@@ -25,38 +26,8 @@ void SetNakedValues(Character& c) {
   for (std::size_t e = 1; e <= 24; ++e) c.Resist[e] = 0;
   c.AbilityMask1 = 0;
   c.AbilityMask2 = 0;
-  switch (c.Race) {
-    case 2:  // elf
-      c.AC = 12;
-      c.Resist[10] = 3;
-      break;
-    case 4:   // dwarf
-    case 8:   // gnome
-    case 64:  // dragon
-      c.Resist[10] = 1;
-      break;
-    case 16:  // hobbit
-      c.AC = 9;
-      break;
-    case 32:  // fairy
-      c.AC = 6;
-      c.Resist[10] = 5;
-      break;
-    case 128:  // demon
-      c.Resist[9] = 100;
-      break;
-    case 256:  // angel
-      c.AC = 9;
-      c.Resist[10] = 100;
-      c.Resist[8] = 100;
-      break;
-    case 512:  // the artificial human
-      c.Resist[12] = 100;
-      c.Resist[13] = 100;
-      c.Resist[17] = 100;
-      break;
-    default: break;
-  }
+  if (const RaceInfo* row = FindRace(c.Race)) c.AC = row->naturalAC;
+  ApplyRaceGifts(c);
   ApplyClassGifts(c);
 }
 
@@ -77,16 +48,16 @@ bool Fits(const Item& item, int category) {
   }
 }
 
-// A new race's protections: the entries the race gives are set, and the
-// artificial human's three immunities go.
-void BecomeRace(Character& c, Integer race, Integer entry10) {
+// A new race's protections: what the old race was born with goes, what the
+// new one is born with comes.
+void BecomeRace(Character& c, Integer race) {
+  for (const RaceInfo& row : RaceTable()) {
+    for (const auto& gift : row.gifts) {
+      if (gift.first > 0) c.Resist[static_cast<std::size_t>(gift.first)] = 0;
+    }
+  }
   c.Race = race;
-  c.Resist[10] = entry10;
-  c.Resist[8] = 0;
-  c.Resist[9] = 0;
-  c.Resist[12] = 0;
-  c.Resist[13] = 0;
-  c.Resist[17] = 0;
+  ApplyRaceGifts(c);
 }
 
 }  // namespace
@@ -182,13 +153,11 @@ bool ApplyHiddenPower(Game& game, int rosterIndex, int power) {
       return false;
     case 9: c.MaxHP = SaturatingAdd(c.MaxHP, game.Roll(1, 5, 0)); return false;
     case 10:
-      BecomeRace(c, 256, 100);
-      c.Resist[8] = 100;
+      BecomeRace(c, 256);
       c.Alignment = 1;
       return true;
     case 11:
-      BecomeRace(c, 128, 0);
-      c.Resist[9] = 100;
+      BecomeRace(c, 128);
       c.Alignment = 4;
       return true;
     case 12: c.Alignment = 4; return true;
@@ -197,9 +166,8 @@ bool ApplyHiddenPower(Game& game, int rosterIndex, int power) {
     default: break;
   }
   if (power >= 15 && power <= 21) {
-    constexpr std::array<Integer, 7> kRaces{1, 2, 4, 8, 16, 32, 64};
-    constexpr std::array<Integer, 7> kEntry10{0, 3, 1, 1, 0, 5, 1};
-    BecomeRace(c, kRaces[At(power - 15)], kEntry10[At(power - 15)]);
+    // Powers 15..21 turn the wearer into the first seven races, in order.
+    BecomeRace(c, static_cast<Integer>(RaceTable()[At(power - 15)].code));
     return true;
   }
   return false;

@@ -3,42 +3,13 @@
 #include <algorithm>
 
 #include "core/data_files.h"
+#include "core/races.h"
 #include "core/roster_window.h"
 #include "core/save_point.h"
 #include "core/string_table.h"
 
 namespace quorvath {
 namespace {
-
-struct RaceRow {
-  int code;
-  const char* name;
-  Attributes base;
-  Integer naturalAC;
-};
-
-constexpr std::array<RaceRow, 10> kRaces{{
-    {1, "人間", {8, 8, 6, 8, 9, 7}, 10},
-    {2, "エルフ", {6, 10, 10, 6, 9, 8}, 12},
-    {4, "ドワーフ", {10, 5, 9, 10, 6, 6}, 10},
-    {8, "ノーム", {7, 7, 10, 8, 8, 8}, 10},
-    {16, "ホビット", {5, 7, 6, 7, 10, 15}, 9},
-    {32, "フェアリー", {2, 11, 11, 2, 10, 10}, 6},
-    {64, "ドラゴン", {10, 7, 6, 7, 10, 6}, 10},
-    {128, "悪魔", {9, 9, 5, 10, 7, 7}, 10},
-    {256, "天使", {8, 7, 9, 8, 7, 10}, 9},
-    // The artificial human is made at the star-reading house, never here.
-    {512, "", {10, 10, 10, 10, 10, 10}, 10},
-}};
-// The races offered at creation: every row but the artificial human.
-constexpr std::size_t kOfferedRaces = 9;
-
-const RaceRow* FindRace(int race) {
-  for (const RaceRow& row : kRaces) {
-    if (row.code == race) return &row;
-  }
-  return nullptr;
-}
 
 bool Matches(int value, int allowed) {
   // "Any" takes even a code no list offers: such a character keeps the
@@ -67,7 +38,7 @@ void SetAttributes(Character& c, const Attributes& values) {
 }
 
 std::optional<Attributes> RaceBase(int race) {
-  const RaceRow* row = FindRace(race);
+  const RaceInfo* row = FindRace(race);
   if (row == nullptr) return std::nullopt;
   return row->base;
 }
@@ -84,29 +55,10 @@ Attributes WithSex(Attributes values, int sex) {
 }
 
 void SetRaceValues(Character& c) {
-  const RaceRow* row = FindRace(c.Race);
+  const RaceInfo* row = FindRace(c.Race);
   if (row == nullptr) return;
   c.AC = row->naturalAC;
-  switch (c.Race) {
-    case 1: c.Resist[10] = 0; break;
-    case 2: c.Resist[10] = 3; break;
-    case 4:
-    case 8:
-    case 64: c.Resist[10] = 1; break;
-    case 16: c.Resist[10] = 0; break;
-    case 32: c.Resist[10] = 5; break;
-    case 128: c.Resist[9] = 100; break;
-    case 256:
-      c.Resist[10] = 100;
-      c.Resist[8] = 100;
-      break;
-    case 512:
-      c.Resist[12] = 100;
-      c.Resist[13] = 100;
-      c.Resist[17] = 100;
-      break;
-    default: break;
-  }
+  ApplyRaceGifts(c);
 }
 
 bool ClassAdmits(int classCode, const Attributes& values, int alignment, int sex) {
@@ -188,7 +140,8 @@ std::vector<ListLine> Creation::Lines() const {
   std::vector<ListLine> lines;
   switch (step_) {
     case CreationStep::kRace:
-      for (std::size_t i = 0; i < kOfferedRaces; ++i) lines.push_back({kRaces[i].name, kRaces[i].code});
+      for (std::size_t i = 0; i < kOfferedRaces; ++i)
+        lines.push_back({RaceTable()[i].name, RaceTable()[i].code});
       break;
     case CreationStep::kAlignment: lines = {{"秩序", 1}, {"中立", 2}, {"混沌", 4}}; break;
     case CreationStep::kSex: lines = {{"男", 1}, {"女", 2}}; break;
