@@ -77,7 +77,7 @@ bool CreationPanel::Start() {
 void CreationPanel::ShowMaking() {
   fraBounas_->hide();
   fraClass_->hide();
-  fraMaking_->setTitle(Q(creation_->Caption()));
+  SetCaption(fraMaking_, Q(creation_->Caption()));
   lstMaking_->clear();
   for (const ListLine& line : creation_->Lines()) {
     auto* item = new QListWidgetItem(Q(line.text), lstMaking_);

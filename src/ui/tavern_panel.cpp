@@ -103,7 +103,7 @@ bool TavernPanel::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- fraReorder
 
 ReorderPanel::ReorderPanel(FrontEnd& frontEnd, QtUi& ui, QWidget* parent)
-    : QGroupBox(Q(PartyOrder::kCaption), parent), frontEnd_(frontEnd), ui_(ui) {
+    : QGroupBox(Literal(Q(PartyOrder::kCaption)), parent), frontEnd_(frontEnd), ui_(ui) {
   setObjectName(QStringLiteral("fraReorder"));
   auto* layout = new QVBoxLayout(this);
   lstReorder_ = MakeList(this, "lstReorder");
