@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/party.h"
+#include "core/roster_window.h"
 #include "ui/place_panel.h"
 #include "ui/qt_ui.h"
 #include "ui/style.h"
@@ -389,6 +390,9 @@ void MainWindow::ApplyFontSize() {
     for (QLabel* label : *column) label->setFixedHeight(rowHeight);
   }
   lstParty_->setFixedHeight(rowHeight * 6);
+  // The name column keeps room for the longest name the roster takes.
+  const QFontMetrics metrics(TextFont(size));
+  lstParty_->setMinimumWidth(metrics.horizontalAdvance(QString(kNameMaxChars + 2, QChar(0xFF37))) + 8);
   for (Menu& m : menus_) m.list->updateGeometry();
   lblMove_->adjustSize();
   lblMove_->move((width() - lblMove_->width()) / 2, (height() - lblMove_->height()) / 2);

@@ -27,7 +27,12 @@ void Fill(QListWidget* list, const std::vector<ListLine>& lines) {
 
 // Every line of a menu shows at once, in the font it is shown in.
 void ShowAllRows(QListWidget* list) {
-  list->setFixedHeight(list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth() + 4);
+  // A list not shown before has not taken the window's text size yet.
+  list->ensurePolished();
+  // Lines mixing scripts may stand a pixel taller than others: every row counts.
+  int rows = 0;
+  for (int r = 0; r < list->count(); ++r) rows += list->sizeHintForRow(r);
+  list->setFixedHeight(rows + 2 * list->frameWidth() + 4);
   list->show();
 }
 

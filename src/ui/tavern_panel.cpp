@@ -150,6 +150,8 @@ void ReorderPanel::paintEvent(QPaintEvent* event) {
 
 void ReorderPanel::Fill(int row) {
   lstReorder_->clear();
+  // Measured in the text size the panel is shown in, not the one it was made in.
+  ensurePolished();
   const int rowHeight = lstReorder_->fontMetrics().height() + 6;
   for (const ListLine& line : order_->Lines()) {
     auto* item = new QListWidgetItem(Q(line.text), lstReorder_);
