@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "../core/temp_dir.h"
+#include "content_game.h"
 #include "core/codec.h"
 #include "core/file_io.h"
 #include "core/party.h"
@@ -40,32 +41,7 @@ const char* const kNames[] = {"ＷＷＷＷＷＷＷＷＷＷＷＷ", "<b>&%s", 
 class FitTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    const std::filesystem::path content(QUORVATH_CONTENT_DIR);
-    auto player = std::make_unique<PlayerTables>();
-    DecodePlayerTables(ReadWholeFile(content / "QEL1.DAT"), *player);
-    for (int k = 1; k <= 6; ++k) {
-      Character& c = player->Roster[static_cast<std::size_t>(k)];
-      c = Character{};
-      c.Id = static_cast<Integer>(k);
-      c.Name = kNames[k - 1];
-      c.Level = c.MaxLevel = 999;
-      c.Class = static_cast<Integer>(1 << (k - 1));
-      c.Alignment = 4;
-      c.Race = 1;
-      c.Sex = 2;
-      c.Age = 99;
-      c.HP = c.MaxHP = 9999;
-      c.AC = c.BattleAC = -10;
-      c.Gold = 999999999;
-      c.Exp = 999999999;
-      c.Str = c.IQ = c.Piety = c.Vitality = c.Agility = c.Luck = 18;
-      c.MazeFloor = -1;
-      for (std::size_t slot = 1; slot <= 8; ++slot) c.ItemId[slot] = static_cast<Integer>(slot + 1);
-    }
-    player->Roster[1].Status = kStatusPoisoned;
-    WriteFileAtomically(dir_ / "QEL1.DAT", EncodePlayerTables(*player));
-    std::filesystem::copy_file(content / "QEL2.DAT", dir_ / "QEL2.DAT");
-    WriteSceneMusic(dir_.Path());
+    WriteContentGame(dir_.Path());
     app_ = std::make_unique<GameApp>(TestStartOptions(dir_.Path()), player_);
     ASSERT_TRUE(app_->Start()) << app_->Error();
     main_ = app_->Main();
