@@ -289,11 +289,14 @@ bool MainWindow::BlockedWhileChoosing(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (choosing_ == nullptr || widget == nullptr || !IsInput(*event) || widget->window() != this) return false;
   if (widget == lstParty_ || widget == lstParty_->viewport()) return false;
-  if (event->type() == QEvent::KeyPress) {
-    // A key meant for the answer still reaches it, whatever was clicked.
+  // A key meant for the answer still reaches it, whatever was clicked. A key
+  // the panel leaves unused travels up to its parents: it ends there.
+  if (event->type() == QEvent::KeyPress && !forwarding_) {
     auto* key = static_cast<QKeyEvent*>(event);
     QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    forwarding_ = true;
     QApplication::sendEvent(lstParty_, &copy);
+    forwarding_ = false;
   }
   return true;
 }

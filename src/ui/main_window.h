@@ -120,6 +120,7 @@ class MainWindow : public QMainWindow {
   std::map<Place, PlacePanel*> places_;
   QEventLoop* choosing_ = nullptr;  // running while the party panel answers
   int chosen_ = -1;
+  bool forwarding_ = false;  // a key is on its way to the party panel
   QGroupBox* fraParty_ = nullptr;
   QListWidget* lstParty_ = nullptr;
   std::array<QLabel*, 6> lblClass_{};

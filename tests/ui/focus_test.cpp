@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -119,9 +120,16 @@ TEST_F(FocusTest, TheMazeViewGetsItsKeysBack) {
   Type(Qt::Key_S);
   EXPECT_TRUE(*said);
   EXPECT_EQ(FocusName(), "fraMaze");
-  const int facing = game.Facing;
-  Type(Qt::Key_Right);
-  EXPECT_NE(game.Facing, facing) << "the turn typed right after the message was lost";
+  // The party stands on the way up: turning there asks again whether to
+  // leave. After No, the very next key turns the party once more.
+  for (int turn = 0; turn < 2; ++turn) {
+    const int facing = game.Facing;
+    auto asked = WhenShown([](QDialog& d) { Press(d, Qt::Key_N); });
+    Type(Qt::Key_Right);
+    EXPECT_TRUE(*asked);
+    EXPECT_EQ(FocusName(), "fraMaze");
+    EXPECT_NE(game.Facing, facing) << "turn " << turn << " was lost";
+  }
 
   auto sheet = WhenShown([](QDialog& d) { Press(d, Qt::Key_L); });
   Type(Qt::Key_1);
@@ -176,6 +184,31 @@ TEST_F(FocusTest, AMessageOverATextBoxLeavesItsAnswerAlone) {
   EXPECT_EQ(app_->Ui().Message("名前", "名前を入力してください", MessageMode::kInput, ""), "Bob");
   EXPECT_TRUE(*typed);
   EXPECT_NE(error.find("データを保存できませんでした"), std::string::npos) << error;
+  std::filesystem::remove(dir_ / "QEL1.DAT.tmp");  // the closing save may write again
+}
+
+// In creation Esc steps back a list at a time, and out from the races to the
+// training grounds' menu, which takes the keys again.
+TEST_F(FocusTest, CreationBackKeys) {
+  QTest::keyClick(List("lstVerandil"), Qt::Key_E);
+  QTest::keyClick(List("lstEdgeOfTown"), Qt::Key_T);
+  auto named = WhenShown([](QDialog& d) {
+    Commit(Child<QLineEdit>(d, "txtMsg"), QStringLiteral("リナ"));
+    Press(d, Qt::Key_Return);
+  });
+  QTest::keyClick(List("lstProvingGrounds"), Qt::Key_C);
+  ASSERT_TRUE(*named);
+  auto* making = main_->findChild<QGroupBox*>(QStringLiteral("fraMaking"));
+  QTest::keyClick(List("lstMaking"), Qt::Key_Return);  // 人間
+  QTest::keyClick(List("lstMaking"), Qt::Key_Return);  // 秩序
+  EXPECT_EQ(making->title(), "性別を選んでください");
+  QTest::keyClick(List("lstMaking"), Qt::Key_Backspace);
+  EXPECT_EQ(making->title(), "属性を選んでください");
+  QTest::keyClick(List("lstMaking"), Qt::Key_Escape);
+  EXPECT_EQ(making->title(), "種族を選んでください");
+  QTest::keyClick(List("lstMaking"), Qt::Key_Escape);
+  EXPECT_FALSE(making->isVisible());
+  EXPECT_EQ(FocusName(), "lstProvingGrounds");
 }
 
 }  // namespace
