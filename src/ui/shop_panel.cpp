@@ -62,7 +62,8 @@ ShopPanel::ShopPanel(FrontEnd& frontEnd, QtUi& ui, QWidget* parent) : PlacePanel
   lstShopItem_->hide();
   centre->addWidget(lblMsg_, 0, 1, Qt::AlignBottom | Qt::AlignHCenter);
   centre->addWidget(fraShop_, 1, 1, Qt::AlignTop | Qt::AlignHCenter);
-  centre->addWidget(lstShopItem_, 1, 1);
+  // The goods take all the height the place has; a long stock scrolls.
+  centre->addWidget(lstShopItem_, 1, 1, 2, 1);
   centre->setColumnStretch(0, 1);
   centre->setColumnStretch(2, 1);
   centre->setRowStretch(2, 1);

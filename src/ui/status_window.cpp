@@ -128,7 +128,6 @@ StatusWindow::StatusWindow(Game& game, QtUi& ui, const Hooks& hooks, QWidget* pa
 
   // Below this the sheet's captions would crowd each other.
   setMinimumSize(600, 460);
-  resize(900, 640);
   AddMusicTimer(this, hooks_);
   ApplyFontSize();
 }
@@ -196,6 +195,8 @@ void StatusWindow::Run(int context) {
   lstCommand_->clear();
   Refresh();
   if (lstCommand_->count() > 0) lstCommand_->setCurrentRow(0);
+  // Over the main window, as large as the sheet asks and the screen allows.
+  if (!isVisible()) FitAndCentre(this, parentWidget(), QSize(720, 520));
   exec();
   screen_.reset();
 }
