@@ -109,11 +109,14 @@ int LearnFirstSpells(Game& game, Character& c, int list) {
 
 bool Creation::AskName() {
   step_ = CreationStep::kName;
-  const std::string typed = ui_.Message("名前", "名前を入力してください", MessageMode::kInput, "");
-  if (typed.empty()) return false;
-  if (const auto refusal = NameRefusal(typed)) {
+  std::string typed;
+  for (;;) {
+    typed = ui_.Message("名前", "名前を入力してください", MessageMode::kInput, typed);
+    if (typed.empty()) return false;
+    const auto refusal = NameRefusal(typed);
+    if (!refusal) break;
+    // The box comes back with the refused name in it, to be corrected.
     Say(ui_, *refusal);
-    return false;
   }
   if (const int k = RosterSlotNamed(game_, typed); k != 0) {
     game_.CurChar = static_cast<Integer>(k);
@@ -210,6 +213,26 @@ bool Creation::Raise(int row) {
 }
 
 std::vector<ListLine> Creation::ClassLines() const { return AdmittedClasses(points_, alignment_, sex_); }
+
+CreationScreen Creation::Back() {
+  switch (step_) {
+    case CreationStep::kRace: return CreationScreen::kDone;
+    case CreationStep::kAlignment: step_ = CreationStep::kRace; break;
+    case CreationStep::kSex:
+      // A demon or an angel was never asked for an alignment.
+      step_ = race_ == 128 || race_ == 256 ? CreationStep::kRace : CreationStep::kAlignment;
+      break;
+    case CreationStep::kConfirm:
+    case CreationStep::kName: break;
+  }
+  return CreationScreen::kMaking;
+}
+
+std::optional<std::string> Creation::WhyNoClass() const {
+  if (bonusLeft_ > 0) return "ボーナスポイントが残っています";
+  if (ClassLines().empty()) return "選べる職業がありません\n←で能力値を戻して振り直してください";
+  return std::nullopt;
+}
 
 CreationScreen Creation::ChooseClass(int classCode) {
   if (!ClassOpen()) return CreationScreen::kBonus;

@@ -79,6 +79,11 @@ class Creation {
   // The line with this data was chosen in fraMaking.
   CreationScreen Choose(int data);
 
+  // Esc or Backspace on fraMaking: the sex list goes back to the alignment
+  // (to the race for a demon or an angel), the alignment to the race, the
+  // race out of the creation (kDone). The final question stays.
+  CreationScreen Back();
+
   // The bonus screen.
   const Attributes& Points() const { return points_; }
   const Attributes& Floor() const { return floor_; }
@@ -92,6 +97,9 @@ class Creation {
   std::vector<ListLine> ClassLines() const;
   // A class can be picked: every point spent and at least one class open.
   bool ClassOpen() const { return bonusLeft_ == 0 && !ClassLines().empty(); }
+  // Why Enter on the attributes does not move on to the classes, or nullopt
+  // when it does.
+  std::optional<std::string> WhyNoClass() const;
   // The class with this code was chosen; refused (the bonus screen stays)
   // unless ClassOpen() and the class is listed.
   CreationScreen ChooseClass(int classCode);

@@ -17,8 +17,9 @@ CharacterList::CharacterList(QWidget* parent, QtUi& ui, const Hooks& hooks) : QD
   list_ = MakeList(this, "lstCharacter");
   list_->installEventFilter(this);
   list_->viewport()->installEventFilter(this);
+  // As wide as the roster's lines; a long roster scrolls.
+  list_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   layout->addWidget(list_);
-  resize(760, 520);
   AddMusicTimer(this, hooks);
 }
 
@@ -26,6 +27,7 @@ void CharacterList::Run(RosterWindow& window) {
   window_ = &window;
   Fill();
   list_->setFocus();
+  if (!isVisible()) FitAndCentre(this, parentWidget(), QSize(480, 360));
   exec();
   window_ = nullptr;
 }

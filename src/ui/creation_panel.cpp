@@ -77,7 +77,7 @@ bool CreationPanel::Start() {
 void CreationPanel::ShowMaking() {
   fraBounas_->hide();
   fraClass_->hide();
-  fraMaking_->setTitle(Q(creation_->Caption()));
+  SetCaption(fraMaking_, Q(creation_->Caption()));
   lstMaking_->clear();
   for (const ListLine& line : creation_->Lines()) {
     auto* item = new QListWidgetItem(Q(line.text), lstMaking_);
@@ -146,6 +146,16 @@ bool CreationPanel::eventFilter(QObject* watched, QEvent* event) {
     ChooseMaking();
     return true;
   }
+  if (watched == lstMaking_ && key != nullptr &&
+      (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Backspace)) {
+    // One screen back; from the race list, out of the creation.
+    if (creation_->Back() == CreationScreen::kDone) {
+      Finish();
+    } else {
+      ShowMaking();
+    }
+    return true;
+  }
   if (watched == lstMaking_->viewport() && press) {
     if (auto* item = lstMaking_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
       lstMaking_->setCurrentItem(item);
@@ -161,7 +171,11 @@ bool CreationPanel::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (enter) {
-      if (creation_->BonusLeft() == 0) lstClass_->setFocus();
+      if (const auto why = creation_->WhyNoClass()) {
+        ui_.Message("", *why, MessageMode::kMessage, "");
+      } else {
+        lstClass_->setFocus();
+      }
       return true;
     }
   }

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/party.h"
+#include "core/roster_window.h"
 #include "ui/place_panel.h"
 #include "ui/qt_ui.h"
 #include "ui/style.h"
@@ -21,12 +22,44 @@ namespace {
 
 constexpr int kDefaultLeft = 100;
 constexpr int kDefaultTop = 100;
-constexpr int kDefaultWidth = 5000;
-constexpr int kDefaultHeight = 5000;
+// 640 x 560 pixels at 96 dpi: the smallest window in which every place, the
+// maze with its key line, the party panel of six and the battle panels keep
+// all of their text at the default text size. It opens at that size, and the
+// player cannot make it smaller.
+constexpr int kDefaultWidth = 9600;
+constexpr int kDefaultHeight = 8400;
 // How soon a close that had to wait for a handler is tried again.
 constexpr int kCloseRetryMilliseconds = 50;
 
+bool IsInput(const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
+
+FocusKeeper::FocusKeeper(MainWindow* main) : main_(main), before_(QApplication::focusWidget()) {
+  if (before_ == nullptr && main != nullptr) before_ = main->focusWidget();
+}
+
+FocusKeeper::~FocusKeeper() {
+  if (before_ != nullptr && before_->isVisible() && before_->isEnabled()) {
+    QWidget* window = before_->window();
+    window->activateWindow();
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+    before_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (main_ != nullptr && main_->isVisible()) main_->FocusPlace();
+}
 
 MainWindow::MainWindow(FrontEnd& frontEnd, QtUi& ui) : frontEnd_(frontEnd), ui_(ui) {
   setObjectName(QStringLiteral("frmMain"));
@@ -38,6 +71,8 @@ MainWindow::MainWindow(FrontEnd& frontEnd, QtUi& ui) : frontEnd_(frontEnd), ui_(
 
   lblMsg_ = MakeLabel(central, "lblMsg");
   lblMsg_->setAlignment(Qt::AlignCenter);
+  // The maze's key line wraps in a narrow window rather than losing its ends.
+  lblMsg_->setWordWrap(true);
   lblMsg_->hide();
   layout->addWidget(lblMsg_);
 
@@ -52,10 +87,8 @@ MainWindow::MainWindow(FrontEnd& frontEnd, QtUi& ui) : frontEnd_(frontEnd), ui_(
 
   BuildPartyPanel();
   layout->addWidget(fraParty_, 0);
-  // The window may be made smaller than its panels like: they are clipped
-  // rather than forcing the window wider than the player set it.
-  central->setMinimumSize(120, 120);
   setCentralWidget(central);
+  setMinimumSize(MinimumPixels());
   AddMusicTimer(this, frontEnd_.hooks);
   ApplyFontSize();
 }
@@ -189,10 +222,19 @@ int MainWindow::ChoosePartyMember() {
   QEventLoop loop;
   choosing_ = &loop;
   chosen_ = -1;
+  // The handler that asked is suspended until the answer: nothing else of
+  // the window may run meanwhile (a step in the maze under the camp's
+  // question), so its input is held here and keys go to the party panel.
+  qApp->installEventFilter(this);
   loop.exec();
+  qApp->removeEventFilter(this);
   choosing_ = nullptr;
   lstParty_->setEnabled(false);
-  if (before != nullptr) before->setFocus();
+  if (before != nullptr && before->isVisible() && before->isEnabled()) {
+    before->setFocus();
+  } else {
+    FocusPlace();
+  }
   return chosen_;
 }
 
@@ -244,7 +286,45 @@ void MainWindow::RunMenuLine(Menu& m, int line) {
   ui_.Guarded([&] { RunTownMenu(frontEnd_.game, ui_, m.menu, line); });
 }
 
+QSize MainWindow::MinimumPixels() const {
+  const double dpi = ScreenDpi(this);
+  return {TwipsToPixels(kDefaultWidth, dpi), TwipsToPixels(kDefaultHeight, dpi)};
+}
+
+void MainWindow::FocusPlace() {
+  if (auto it = places_.find(place_); it != places_.end()) {
+    QWidget* panel = it->second;
+    QWidget* last = panel->focusWidget();
+    if (last != nullptr && last->isVisible() && last->isEnabled() && panel->isAncestorOf(last)) {
+      last->setFocus(Qt::OtherFocusReason);
+    } else {
+      panel->setFocus(Qt::OtherFocusReason);
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < menus_.size(); ++i) {
+    if (placeArea_->currentIndex() == static_cast<int>(i)) menus_[i].list->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+bool MainWindow::BlockedWhileChoosing(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (choosing_ == nullptr || widget == nullptr || !IsInput(*event) || widget->window() != this) return false;
+  if (widget == lstParty_ || widget == lstParty_->viewport()) return false;
+  // A key meant for the answer still reaches it, whatever was clicked. A key
+  // the panel leaves unused travels up to its parents: it ends there.
+  if (event->type() == QEvent::KeyPress && !forwarding_) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    forwarding_ = true;
+    QApplication::sendEvent(lstParty_, &copy);
+    forwarding_ = false;
+  }
+  return true;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (BlockedWhileChoosing(watched, event)) return true;
   if (choosing_ != nullptr && (watched == lstParty_ || watched == lstParty_->viewport())) {
     if (event->type() == QEvent::KeyPress) {
       const int k = static_cast<QKeyEvent*>(event)->key();
@@ -335,6 +415,9 @@ void MainWindow::ApplyFontSize() {
     for (QLabel* label : *column) label->setFixedHeight(rowHeight);
   }
   lstParty_->setFixedHeight(rowHeight * 6);
+  // The name column keeps room for the longest name the roster takes.
+  const QFontMetrics metrics(TextFont(size));
+  lstParty_->setMinimumWidth(metrics.horizontalAdvance(QString(kNameMaxChars + 2, QChar(0xFF37))) + 8);
   for (Menu& m : menus_) m.list->updateGeometry();
   lblMove_->adjustSize();
   lblMove_->move((width() - lblMove_->width()) / 2, (height() - lblMove_->height()) / 2);
@@ -353,8 +436,10 @@ void MainWindow::LoadPlacement() {
   };
   const int left = TwipsToPixels(get("Left", kDefaultLeft), dpi);
   const int top = TwipsToPixels(get("Top", kDefaultTop), dpi);
-  const int w = std::max(TwipsToPixels(get("Width", kDefaultWidth), dpi), 200);
-  const int h = std::max(TwipsToPixels(get("Height", kDefaultHeight), dpi), 200);
+  // A placement stored smaller than the game's text needs (the old 5000-twip
+  // default among them) opens at the smallest size that shows it all.
+  const int w = std::max(TwipsToPixels(get("Width", kDefaultWidth), dpi), MinimumPixels().width());
+  const int h = std::max(TwipsToPixels(get("Height", kDefaultHeight), dpi), MinimumPixels().height());
   resize(w, h);
   move(left, top);
   menus_[0].list->setCurrentRow(0);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStackedWidget>
 #include <array>
 #include <functional>
@@ -31,6 +32,22 @@ struct FrontEnd {
   Hooks hooks;
 };
 
+// Where the focus goes when a dialog closes: back to the widget that had it
+// when the dialog opened, when that is still in view and enabled, otherwise
+// to the place the main window shows. Keys typed right after the dialog
+// closes land there.
+class FocusKeeper {
+ public:
+  explicit FocusKeeper(class MainWindow* main);
+  ~FocusKeeper();
+  FocusKeeper(const FocusKeeper&) = delete;
+  FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+ private:
+  QPointer<class MainWindow> main_;
+  QPointer<QWidget> before_;
+};
+
 // frmMain: every town place, the party panel, the maze view and the battle
 // screen as frames, one place shown at a time above the party panel.
 class MainWindow : public QMainWindow {
@@ -52,6 +69,14 @@ class MainWindow : public QMainWindow {
   // Enables and focuses the party panel until the player picks a member
   // (roster index) or backs out (-1); the panel is disabled again after.
   int ChoosePartyMember();
+  // Gives the focus back to the place in view: the list or view the player
+  // uses there.
+  void FocusPlace();
+  // The point size the window's text is drawn at; it follows the window size.
+  int TextSize() const { return fontSize_; }
+  // The smallest size at which every place and the party panel of six show
+  // all of their text at the default text size.
+  QSize MinimumPixels() const;
   // The text under the maze view / the place's message line.
   QLabel* MessageLabel() { return lblMsg_; }
   QLabel* MoveLabel() { return lblMove_; }
@@ -91,6 +116,7 @@ class MainWindow : public QMainWindow {
   void StorePlacement();
   void DeferClose();
   void ApplyFontSize();
+  bool BlockedWhileChoosing(QObject* watched, QEvent* event);
 
   FrontEnd& frontEnd_;
   QtUi& ui_;
@@ -105,6 +131,7 @@ class MainWindow : public QMainWindow {
   std::map<Place, PlacePanel*> places_;
   QEventLoop* choosing_ = nullptr;  // running while the party panel answers
   int chosen_ = -1;
+  bool forwarding_ = false;  // a key is on its way to the party panel
   QGroupBox* fraParty_ = nullptr;
   QListWidget* lstParty_ = nullptr;
   std::array<QLabel*, 6> lblClass_{};

@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/style.h"
 
@@ -119,8 +121,8 @@ QString MessageBox::Run(const QString& title, const QString& text, MessageMode m
                         const QString& defaultText) {
   mode_ = mode;
   answer_ = 0;
-  setWindowTitle(title);
-  fraInpBox_->setTitle(title);
+  setWindowTitle(LiteralTitle(title));
+  SetCaption(fraInpBox_, title);
   lblMsg_->setText(text);
 
   const bool input = mode == MessageMode::kInput;
@@ -130,17 +132,7 @@ QString MessageBox::Run(const QString& title, const QString& text, MessageMode m
   lblNo_->setVisible(yesNo);
   txtMsg_->setText(input ? defaultText : QString());
 
-  // The height follows the wrapped text at the fixed width.
-  const int width = TwipsToPixels(kBoxWidthTwips, ScreenDpi(this));
-  // The box's layout remembers the frame's height for the last text until
-  // the event loop gets round to it; the box is sized before that, so the
-  // frame tells it now.
-  fraInpBox_->layout()->activate();
-  fraInpBox_->updateGeometry();
-  layout()->activate();
-  const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
-                                                   : layout()->totalSizeHint().height();
-  setFixedSize(width, height);
+  FitToText(title);
   Place();
 
   if (input) {
@@ -159,13 +151,54 @@ QString MessageBox::Run(const QString& title, const QString& text, MessageMode m
   return QString::number(answer_);
 }
 
+void MessageBox::SetTextSize(int pointSize) {
+  if (pointSize <= 0 || pointSize == textSize_) return;
+  textSize_ = pointSize;
+  setStyleSheet(QStringLiteral("QWidget { font-size: %1pt; }").arg(pointSize));
+}
+
+void MessageBox::FitToText(const QString& title) {
+  // Polished first: before its first showing the box does not know its
+  // frame's margins yet, and a size taken then cuts the last lines off.
+  ensurePolished();
+  // The frame's layout remembers the height of the last text until the event
+  // loop gets round to it; the box is sized before that, so the frame is
+  // told now, or a reused box keeps a shorter message's height.
+  fraInpBox_->layout()->invalidate();
+  fraInpBox_->layout()->activate();
+  fraInpBox_->updateGeometry();
+  layout()->invalidate();
+  layout()->activate();
+  const QMargins outer = layout()->contentsMargins();
+  const QMargins inner = fraInpBox_->layout()->contentsMargins();
+  const int chrome = outer.left() + outer.right() + inner.left() + inner.right() + 2;
+  // At least the classic width; wider when the answers or the caption need
+  // it at a large text size, and never wider than the screen.
+  int width = TwipsToPixels(kBoxWidthTwips, ScreenDpi(this));
+  if (lblYes_->isVisibleTo(this)) {
+    width = std::max(width, lblYes_->sizeHint().width() + lblNo_->sizeHint().width() + 24 + chrome);
+  }
+  width = std::max(width, fraInpBox_->fontMetrics().horizontalAdvance(Literal(title)) + 32 + chrome);
+  const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+  if (screen != nullptr) width = std::min(width, screen->availableGeometry().width() - 32);
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                   : layout()->totalSizeHint().height();
+  setFixedSize(width, height);
+}
+
 void MessageBox::PlaceOver(QWidget* mainWindow) {
   placeOver_ = mainWindow;
   Place();
 }
 
 void MessageBox::Place() {
-  if (placeOver_ == nullptr) return;
+  if (placeOver_ == nullptr) {
+    // Outside battle the box opens over the middle of the window it belongs to.
+    CentreOver(this, parentWidget());
+    return;
+  }
   const QRect main = placeOver_->frameGeometry();
   // Before the box is first shown its window border is unknown; it wears the
   // same border as the main window.

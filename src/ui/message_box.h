@@ -38,6 +38,9 @@ class MessageBox : public QDialog {
   // monsters stay in view. Applies to every later Run as well.
   void PlaceOver(QWidget* mainWindow);
 
+  // The text size of the window the box belongs to; the box grows with it.
+  void SetTextSize(int pointSize);
+
   // The window manager's close button answers like Esc.
   void reject() override;
 
@@ -53,11 +56,13 @@ class MessageBox : public QDialog {
   void Answer(int answer);
   void Close();
   void Place();
+  void FitToText(const QString& title);
 
   bool battle_;
   Hooks hooks_;
   MessageMode mode_ = MessageMode::kMessage;
   int answer_ = 0;
+  int textSize_ = 0;
   QPointer<QWidget> placeOver_;
 
   QGroupBox* fraInpBox_;

@@ -52,16 +52,29 @@ QtUi::~QtUi() { CloseDialogs(); }
 std::string QtUi::Message(std::string_view title, std::string_view text, MessageMode mode,
                           std::string_view defaultText) {
   if (closing_) return BackOut(mode);
-  QPointer<MessageBox>& box = inBattle_ ? battleMessage_ : message_;
-  if (box.isNull()) box = new MessageBox(inBattle_, frontEnd_.hooks, main_);
+  QPointer<MessageBox>& shared = inBattle_ ? battleMessage_ : message_;
+  if (shared.isNull()) shared = new MessageBox(inBattle_, frontEnd_.hooks, main_);
+  // A message raised while a box is up (the save that Ctrl runs failing while
+  // a name is typed) gets a box of its own: reusing the open one would turn
+  // the question under it into a plain message and lose what was typed.
+  QPointer<MessageBox> box = shared;
+  const bool nested = box->isVisible();
+  if (nested) {
+    box = new MessageBox(inBattle_, frontEnd_.hooks, main_);
+    nested_.push_back(box);
+  }
+  if (main_ != nullptr) box->SetTextSize(main_->TextSize());
   if (inBattle_ && main_ != nullptr) box->PlaceOver(main_);
+  const FocusKeeper keeper(main_);
   const std::string answer = S(box->Run(Q(title), Q(text), mode, Q(defaultText)));
+  if (nested && box != nullptr) box->deleteLater();
   return closing_ ? BackOut(mode) : answer;
 }
 
 int QtUi::PickFromList(const SelectBoxView& view) {
   if (closing_) return BackOutPick();
   if (select_.isNull()) select_ = new SelectBox(frontEnd_.hooks, main_);
+  const FocusKeeper keeper(main_);
   const int answer = select_->Run(view);
   return closing_ ? BackOutPick() : answer;
 }
@@ -78,18 +91,21 @@ void QtUi::RunRosterWindow(RosterWindow& window) {
     return;
   }
   if (roster_.isNull()) roster_ = new CharacterList(main_, *this, frontEnd_.hooks);
+  const FocusKeeper keeper(main_);
   roster_->Run(window);
 }
 
 void QtUi::ShowRanking(const RankingView& view) {
   if (closing_) return;
   if (rank_.isNull()) rank_ = new RankDialog(frontEnd_.hooks, main_);
+  const FocusKeeper keeper(main_);
   rank_->Run(view);
 }
 
 void QtUi::ShowStatus(int context) {
   if (closing_) return;
   if (status_.isNull()) status_ = new StatusWindow(frontEnd_.game, *this, frontEnd_.hooks, main_);
+  const FocusKeeper keeper(main_);
   status_->Run(context);
   // Hit points, armour class and gold may have changed under the party panel.
   PartyChanged();
@@ -208,6 +224,10 @@ void QtUi::CloseDialogs() {
        std::initializer_list<QWidget*>{message_, battleMessage_, select_, rank_, roster_, status_}) {
     if (w != nullptr) w->close();
   }
+  for (const QPointer<MessageBox>& w : nested_) {
+    if (w != nullptr) w->close();
+  }
+  nested_.clear();
 }
 
 }  // namespace quorvath::ui

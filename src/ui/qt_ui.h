@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/ui.h"
 #include "ui/hooks.h"
@@ -76,6 +77,7 @@ class QtUi : public Ui {
   int rulesDepth_ = 0;  // Guarded calls on the stack
   QPointer<MessageBox> message_;
   QPointer<MessageBox> battleMessage_;
+  std::vector<QPointer<MessageBox>> nested_;  // boxes raised over an open box
   QPointer<SelectBox> select_;
   QPointer<RankDialog> rank_;
   QPointer<CharacterList> roster_;

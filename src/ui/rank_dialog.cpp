@@ -25,14 +25,15 @@ RankDialog::RankDialog(const Hooks& hooks, QWidget* parent) : QDialog(parent) {
   lblCount_ = MakeLabel(this, "lblCount");
   lblCount_->setTextFormat(Qt::PlainText);
 
-  auto* footer = new QHBoxLayout;
+  // The keys and the count each take a line of their own: side by side they
+  // are wider than a small screen.
+  auto* footer = new QVBoxLayout;
   footer->addWidget(lbl_);
-  footer->addStretch(1);
-  footer->addWidget(lblCount_);
+  footer->addWidget(lblCount_, 0, Qt::AlignRight);
   auto* page = new QVBoxLayout(this);
   page->addWidget(lstRanking_, 1);
   page->addLayout(footer);
-  resize(720, 480);
+  lstRanking_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 
   lstRanking_->installEventFilter(this);
   lstRanking_->viewport()->installEventFilter(this);
@@ -46,6 +47,7 @@ void RankDialog::Run(const RankingView& view) {
   lblCount_->setText(Q(view.countText));
   lblCount_->setVisible(!view.countText.empty());
   lstRanking_->setFocus();
+  FitAndCentre(this, parentWidget(), QSize(480, 360));
   exec();
 }
 

@@ -83,6 +83,7 @@ int SelectBox::Run(const SelectBoxView& view) {
   lst_->setCurrentRow(view.lines.empty() ? -1 : 0);
   ShowItemsOf(lst_->currentRow());
   lst_->setFocus();
+  CentreOver(this, parentWidget());
 
   exec();
   view_ = nullptr;

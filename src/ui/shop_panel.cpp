@@ -27,7 +27,12 @@ void Fill(QListWidget* list, const std::vector<ListLine>& lines) {
 
 // Every line of a menu shows at once, in the font it is shown in.
 void ShowAllRows(QListWidget* list) {
-  list->setFixedHeight(list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth() + 4);
+  // A list not shown before has not taken the window's text size yet.
+  list->ensurePolished();
+  // Lines mixing scripts may stand a pixel taller than others: every row counts.
+  int rows = 0;
+  for (int r = 0; r < list->count(); ++r) rows += list->sizeHintForRow(r);
+  list->setFixedHeight(rows + 2 * list->frameWidth() + 4);
   list->show();
 }
 
@@ -57,7 +62,8 @@ ShopPanel::ShopPanel(FrontEnd& frontEnd, QtUi& ui, QWidget* parent) : PlacePanel
   lstShopItem_->hide();
   centre->addWidget(lblMsg_, 0, 1, Qt::AlignBottom | Qt::AlignHCenter);
   centre->addWidget(fraShop_, 1, 1, Qt::AlignTop | Qt::AlignHCenter);
-  centre->addWidget(lstShopItem_, 1, 1);
+  // The goods take all the height the place has; a long stock scrolls.
+  centre->addWidget(lstShopItem_, 1, 1, 2, 1);
   centre->setColumnStretch(0, 1);
   centre->setColumnStretch(2, 1);
   centre->setRowStretch(2, 1);

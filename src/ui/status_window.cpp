@@ -146,7 +146,6 @@ StatusWindow::StatusWindow(Game& game, QtUi& ui, const Hooks& hooks, QWidget* pa
 
   // Below this the sheet's captions would crowd each other.
   setMinimumSize(600, 460);
-  resize(900, 640);
   AddMusicTimer(this, hooks_);
   ApplyFontSize();
 }
@@ -214,6 +213,8 @@ void StatusWindow::Run(int context) {
   lstCommand_->clear();
   Refresh();
   if (lstCommand_->count() > 0) lstCommand_->setCurrentRow(0);
+  // Over the main window, as large as the sheet asks and the screen allows.
+  if (!isVisible()) FitAndCentre(this, parentWidget(), QSize(720, 520));
   exec();
   screen_.reset();
 }
@@ -236,8 +237,8 @@ void StatusWindow::Act(const std::function<void()>& step) {
 void StatusWindow::Refresh() {
   const StatusMode mode = screen_->Mode();
   const StatusSheet sheet = screen_->Sheet();
-  setWindowTitle(Q(sheet.windowCaption));
-  fraStatus_->setTitle(Q(sheet.frameCaption));
+  setWindowTitle(LiteralTitle(Q(sheet.windowCaption)));
+  SetCaption(fraStatus_, Q(sheet.frameCaption));
   for (std::size_t i = 0; i < lblStatu_.size(); ++i) lblStatu_[i]->setText(Q(sheet.values[i]));
 
   const std::vector<SpellLabel> wizard = screen_->SpellBookLabels(0);
@@ -257,7 +258,7 @@ void StatusWindow::Refresh() {
   const bool equipping = mode == StatusMode::kEquip;
   fra_[0]->setVisible(equipping);
   if (equipping) {
-    fra_[0]->setTitle(Q(screen_->EquipCaption()));
+    SetCaption(fra_[0], Q(screen_->EquipCaption()));
     Fill(lstEQ_, screen_->EquipLines());
     lstEQ_->setCurrentRow(lstEQ_->count() > 0 ? 0 : -1);
   } else {
@@ -265,7 +266,7 @@ void StatusWindow::Refresh() {
   }
   fraTitle_->setVisible(screen_->PanelShown());
   if (screen_->PanelShown()) {
-    fraTitle_->setTitle(Q(screen_->PanelTitle()));
+    SetCaption(fraTitle_, Q(screen_->PanelTitle()));
     lblMsg1_->setText(Q(screen_->PanelText()));
     lblMsg2_->setText(screen_->PanelHint().empty() ? kPressEnter : Q(screen_->PanelHint()));
   }

@@ -4,10 +4,12 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace quorvath::ui {
@@ -60,8 +62,21 @@ QFont ArrowFont(int pointSize) {
   return f;
 }
 
+QString Literal(const QString& text) {
+  QString out = text;
+  return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString LiteralTitle(const QString& text) {
+  // Qt drops a lone "[*]" from a title and shows "[*][*]" as one "[*]".
+  QString out = text;
+  return out.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+void SetCaption(QGroupBox* frame, const QString& caption) { frame->setTitle(Literal(caption)); }
+
 QGroupBox* MakeFrame(QWidget* parent, const char* objectName, const QString& caption) {
-  auto* frame = new QGroupBox(caption, parent);
+  auto* frame = new QGroupBox(Literal(caption), parent);
   frame->setObjectName(QString::fromLatin1(objectName));
   return frame;
 }
@@ -75,7 +90,9 @@ QListWidget* MakeList(QWidget* parent, const char* objectName) {
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* objectName, const QString& text) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
   label->setObjectName(QString::fromLatin1(objectName));
   return label;
 }
@@ -88,6 +105,38 @@ double ScreenDpi(const QWidget* widget) {
       widget != nullptr && widget->screen() != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
   const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
   return dpi > 0 ? dpi : 96.0;
+}
+
+void FitAndCentre(QWidget* window, const QWidget* over, QSize minimum) {
+  const QScreen* screen = over != nullptr && over->screen() != nullptr ? over->screen() : window->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const QRect free = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 960);
+  window->ensurePolished();
+  if (window->layout() != nullptr) window->layout()->activate();
+  // The window border is the window manager's; keep room for it.
+  const QSize border = window->isVisible() ? window->frameGeometry().size() - window->size() : QSize(16, 40);
+  const QSize most = free.size() - border;
+  QSize size = window->sizeHint().expandedTo(minimum).expandedTo(window->minimumSizeHint());
+  if (window->layout() != nullptr && window->layout()->hasHeightForWidth()) {
+    size.setHeight(std::max(size.height(), window->layout()->totalHeightForWidth(size.width())));
+  }
+  size = size.boundedTo(most);
+  window->setMinimumSize(window->minimumSize().boundedTo(most));
+  window->resize(size);
+  CentreOver(window, over);
+}
+
+void CentreOver(QWidget* window, const QWidget* over) {
+  const QScreen* screen = over != nullptr && over->screen() != nullptr ? over->screen() : window->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const QRect free = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 960);
+  const QSize border = window->isVisible() ? window->frameGeometry().size() - window->size() : QSize(0, 0);
+  const QSize outer = window->size() + border;
+  const QRect around = over != nullptr && over->isVisible() ? over->frameGeometry() : free;
+  QPoint topLeft = around.center() - QPoint(outer.width() / 2, outer.height() / 2);
+  topLeft.setX(std::clamp(topLeft.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())));
+  topLeft.setY(std::clamp(topLeft.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height())));
+  window->move(topLeft);
 }
 
 }  // namespace quorvath::ui

@@ -103,7 +103,7 @@ bool TavernPanel::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- fraReorder
 
 ReorderPanel::ReorderPanel(FrontEnd& frontEnd, QtUi& ui, QWidget* parent)
-    : QGroupBox(Q(PartyOrder::kCaption), parent), frontEnd_(frontEnd), ui_(ui) {
+    : QGroupBox(Literal(Q(PartyOrder::kCaption)), parent), frontEnd_(frontEnd), ui_(ui) {
   setObjectName(QStringLiteral("fraReorder"));
   auto* layout = new QVBoxLayout(this);
   lstReorder_ = MakeList(this, "lstReorder");
@@ -150,6 +150,8 @@ void ReorderPanel::paintEvent(QPaintEvent* event) {
 
 void ReorderPanel::Fill(int row) {
   lstReorder_->clear();
+  // Measured in the text size the panel is shown in, not the one it was made in.
+  ensurePolished();
   const int rowHeight = lstReorder_->fontMetrics().height() + 6;
   for (const ListLine& line : order_->Lines()) {
     auto* item = new QListWidgetItem(Q(line.text), lstReorder_);

@@ -269,6 +269,8 @@ TEST_F(CreationTest, NamesRefusedBeforeAnythingIsMade) {
   for (const Case& k : cases) {
     ScriptedUi ui;
     ui.answers.push_back(k.typed);
+    // After a refusal the box asks again; this player gives up.
+    if (k.said != nullptr) ui.answers.push_back("");
     Creation c(*game_, ui);
     EXPECT_FALSE(c.AskName()) << k.typed;
     EXPECT_EQ(ui.transcript.front(), "input: 名前を入力してください [名前]");
@@ -279,6 +281,61 @@ TEST_F(CreationTest, NamesRefusedBeforeAnythingIsMade) {
   ui_.answers.push_back("あいうえおかきくけこさし");  // twelve is fine
   EXPECT_TRUE(Creation(*game_, ui_).AskName());
   EXPECT_FALSE(Saved());
+}
+
+// A refused name comes back in the box to be corrected, not typed afresh.
+TEST_F(CreationTest, RefusedNameComesBackForCorrecting) {
+  struct RecordingUi : ScriptedUi {
+    std::vector<std::string> defaults;
+    std::string Message(std::string_view title, std::string_view text, MessageMode mode,
+                        std::string_view defaultText) override {
+      if (mode == MessageMode::kInput) defaults.emplace_back(defaultText);
+      return ScriptedUi::Message(title, text, mode, defaultText);
+    }
+  } ui;
+  ui.answers = {"あいうえおかきくけこさしす", "あいうえおかきくけこさし"};
+  Creation c(*game_, ui);
+  ASSERT_TRUE(c.AskName());
+  EXPECT_EQ(ui.defaults, (std::vector<std::string>{"", "あいうえおかきくけこさしす"}));
+  EXPECT_EQ(c.Name(), "あいうえおかきくけこさし");
+}
+
+// Esc on the lists steps back one screen: sex to alignment (to race for a
+// demon or an angel), alignment to race, race out of the creation.
+TEST_F(CreationTest, BackStepsOneScreen) {
+  const struct {
+    int race;
+    CreationStep from;
+    CreationStep to;
+  } cases[] = {
+      {1, CreationStep::kAlignment, CreationStep::kRace},
+      {1, CreationStep::kSex, CreationStep::kAlignment},
+      {128, CreationStep::kSex, CreationStep::kRace},
+      {256, CreationStep::kSex, CreationStep::kRace},
+  };
+  for (const auto& k : cases) {
+    ui_.answers.push_back("リナ");
+    Creation c(*game_, ui_);
+    ASSERT_TRUE(c.AskName());
+    c.Choose(k.race);
+    if (k.from == CreationStep::kSex && c.Step() == CreationStep::kAlignment) c.Choose(2);
+    ASSERT_EQ(c.Step(), k.from);
+    EXPECT_EQ(c.Back(), CreationScreen::kMaking);
+    EXPECT_EQ(c.Step(), k.to) << "race " << k.race;
+  }
+  ui_.answers.push_back("リナ");
+  Creation c(*game_, ui_);
+  ASSERT_TRUE(c.AskName());
+  EXPECT_EQ(c.Back(), CreationScreen::kDone) << "Esc on the races leaves";
+  EXPECT_FALSE(Saved());
+}
+
+// Enter on the attributes says why it does not go on to the classes.
+TEST_F(CreationTest, WhyNoClassYet) {
+  Creation& c = Begin("リナ", 1, 1, 1, 6);  // 5 points
+  EXPECT_EQ(c.WhyNoClass(), "ボーナスポイントが残っています");
+  Spend(c, {0, 1, 2, 3, 4, 5});
+  EXPECT_EQ(c.WhyNoClass(), std::nullopt) << "戦士 opens with 力 13";
 }
 
 }  // namespace

@@ -223,7 +223,9 @@ TEST_F(AppTest, PlacementDefaultsAndRoundTrip) {
     ASSERT_TRUE(app.Start());
     MainWindow* main = app.Main();
     const double dpi = ScreenDpi(main);
-    EXPECT_EQ(main->size(), QSize(TwipsToPixels(5000, dpi), TwipsToPixels(5000, dpi)));
+    // 640 x 560 at 96 dpi: the smallest size at which every screen fits.
+    EXPECT_EQ(main->size(), QSize(TwipsToPixels(9600, dpi), TwipsToPixels(8400, dpi)));
+    EXPECT_EQ(main->minimumSize(), main->size());
     main->resize(900, 700);
     main->move(40, 60);
     main->close();
@@ -233,6 +235,16 @@ TEST_F(AppTest, PlacementDefaultsAndRoundTrip) {
   GameApp again(Options(true), player_);
   ASSERT_TRUE(again.Start());
   EXPECT_EQ(again.Main()->size(), QSize(900, 700));
+  again.Main()->close();
+
+  // A placement stored smaller than the game can show opens at the minimum.
+  SettingsStore small(dir_ / "config" / "settings.ini");
+  small.SetNumber("dodezi", "Width", 5000);
+  small.SetNumber("dodezi", "Height", 5000);
+  small.Save();
+  GameApp third(Options(true), player_);
+  ASSERT_TRUE(third.Start());
+  EXPECT_EQ(third.Main()->size(), third.Main()->MinimumPixels());
 }
 
 TEST_F(AppTest, ClosingInTownBreaksUpThePartyAndSaves) {

@@ -152,8 +152,16 @@ TEST_F(TownPanelsTest, CreatingACharacterWithTheKeys) {
   EXPECT_EQ(left->text(), "16");
   EXPECT_TRUE(Focused(status));
 
-  // Points left: Enter does nothing, and the class list will not keep the focus.
+  // Points left: Enter says why it goes nowhere, and the class list will not
+  // keep the focus.
+  std::string why;
+  auto told = WhenShown([&why](QDialog& d) {
+    why = S(Child<QLabel>(d, "lblMsg")->text());
+    Press(d, Qt::Key_Return);
+  });
   Keys(status, {Qt::Key_Return});
+  EXPECT_TRUE(*told);
+  EXPECT_EQ(why, "ボーナスポイントが残っています");
   EXPECT_TRUE(Focused(status));
   classes->setFocus();
   QApplication::processEvents();
