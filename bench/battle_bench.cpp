@@ -7,25 +7,10 @@
 
 #include "battle/battle.h"
 #include "core/game.h"
+#include "core/silent_ui.h"
 
 namespace quorvath {
 namespace {
-
-class SilentUi : public Ui {
- public:
-  std::string Message(std::string_view, std::string_view, MessageMode mode, std::string_view) override {
-    return mode == MessageMode::kYesNo ? "0" : "13";
-  }
-  int PickFromList(const SelectBoxView&) override { return -1; }
-  int ChoosePartyMember() override { return -1; }
-  void RunRosterWindow(RosterWindow&) override {}
-  void ShowRanking(const RankingView&) override {}
-  void ShowStatus(int) override {}
-  void PartyChanged() override {}
-  void PlayScene(int) override {}
-  void ShowPlace(Place) override {}
-  void Quit() override {}
-};
 
 void BM_BattleRound(benchmark::State& state) {
   auto game = std::make_unique<Game>();

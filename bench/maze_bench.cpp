@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/game.h"
+#include "core/silent_ui.h"
 #include "core/ui.h"
 #include "maze/maze.h"
 #include "maze/view.h"
@@ -14,20 +15,11 @@ namespace quorvath {
 namespace {
 
 // A player who says no and sees nothing: the step's own cost is measured.
-class NullUi : public Ui {
+class NullUi : public SilentUi {
  public:
   std::string Message(std::string_view, std::string_view, MessageMode, std::string_view) override {
     return "0";
   }
-  int PickFromList(const SelectBoxView&) override { return -1; }
-  int ChoosePartyMember() override { return -1; }
-  void RunRosterWindow(RosterWindow&) override {}
-  void ShowRanking(const RankingView&) override {}
-  void ShowStatus(int) override {}
-  void PartyChanged() override {}
-  void PlayScene(int) override {}
-  void ShowPlace(Place) override {}
-  void Quit() override {}
 };
 
 // Floor 8 walled and doored at random (a fixed seed), one dark square in

@@ -1,5 +1,6 @@
-// What every guarded action pays before it runs: a copy of the whole game,
-// kept so that an action that fails half-way can be undone. The copy is
+// What every guarded action pays before it runs: a save point (the player
+// tables and the state of play), kept so that an action that fails half-way
+// can be undone. The copy is
 // measured beside the one thing every action ends with, the save's encoding.
 
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 
 #include "bench/full_game.h"
 #include "core/codec.h"
+#include "core/save_point.h"
 
 namespace quorvath::bench {
 namespace {
@@ -15,8 +17,8 @@ namespace {
 void BM_GameSnapshot(benchmark::State& state) {
   const std::unique_ptr<Game> game = MakeFullGame();
   for (auto _ : state) {
-    auto copy = std::make_unique<Game>(*game);
-    benchmark::DoNotOptimize(copy.get());
+    const SavePoint point(*game);
+    benchmark::DoNotOptimize(&point);
   }
 }
 BENCHMARK(BM_GameSnapshot)->Unit(benchmark::kMicrosecond);
@@ -24,8 +26,9 @@ BENCHMARK(BM_GameSnapshot)->Unit(benchmark::kMicrosecond);
 void BM_GameRestore(benchmark::State& state) {
   const std::unique_ptr<Game> game = MakeFullGame();
   auto target = std::make_unique<Game>(*game);
+  const SavePoint point(*game);
   for (auto _ : state) {
-    *target = *game;
+    point.Restore(*target);
     benchmark::DoNotOptimize(target.get());
   }
 }

@@ -35,19 +35,6 @@ const StatusEffect* StatusEffectOf(int type) {
   return nullptr;
 }
 
-// SpellKnown and SpellPoints of a spell record; null for a record whose
-// school, level or slot is off the tables.
-Integer* KnownEntry(Character& c, const Spell& s) {
-  if (s.School < 0 || s.School > 2 || s.SpellLevel < 0 || s.SpellLevel > 9 || s.KnowSlot < 0 ||
-      s.KnowSlot > 3)
-    return nullptr;
-  return &c.Known(s.School, s.SpellLevel, s.KnowSlot);
-}
-Integer* PointsEntry(Character& c, const Spell& s) {
-  if (s.School < 0 || s.School > 2 || s.SpellLevel < 0 || s.SpellLevel > 9) return nullptr;
-  return &c.Points(s.School, s.SpellLevel);
-}
-
 Long Shrink(Long damage, int shields) {
   return static_cast<Long>(std::floor(static_cast<double>(damage) * (1.0 - 0.05 * shields)));
 }

@@ -128,19 +128,14 @@ void Chest::CastSpell(int k) {
   for (int s = 1; s < kSpellCount && spell == nullptr; ++s) {
     if (game_.Spells[At(s)].EffectType == kChestSpellEffect) spell = &game_.Spells[At(s)];
   }
-  const bool onTables = spell != nullptr && spell->School >= 0 && spell->School <= 2 &&
-                        spell->SpellLevel >= 0 && spell->SpellLevel <= 9 && spell->KnowSlot >= 0 &&
-                        spell->KnowSlot <= 3;
-  if (!onTables || c.Known(spell->School, spell->SpellLevel, spell->KnowSlot) == 0 ||
-      c.Points(spell->School, spell->SpellLevel) < 1) {
+  const Integer* known = spell != nullptr ? KnownEntry(c, *spell) : nullptr;
+  Integer* points = spell != nullptr ? PointsEntry(c, *spell) : nullptr;
+  if (known == nullptr || *known == 0 || points == nullptr || *points < 1) {
     Say(ui_, "唱える力がありません");
     return;
   }
   try {
-    ChangeAndSave(game_, ui_, [&] {
-      Integer& points = c.Points(spell->School, spell->SpellLevel);
-      points = static_cast<Integer>(points - 1);
-    });
+    ChangeAndSave(game_, ui_, [&] { --*points; });
   } catch (const DataFileError& e) {
     SaveFailed(ui_, e);
     return;

@@ -237,4 +237,14 @@ void GatherParty(Game& game) {
   game.PartyCount = static_cast<Integer>(members.size());
 }
 
+Integer* KnownEntry(Character& c, const Spell& s) {
+  if (s.KnowSlot < 0 || s.KnowSlot > 3 || PointsEntry(c, s) == nullptr) return nullptr;
+  return &c.Known(s.School, s.SpellLevel, s.KnowSlot);
+}
+
+Integer* PointsEntry(Character& c, const Spell& s) {
+  if (s.School < 0 || s.School > 2 || s.SpellLevel < 0 || s.SpellLevel > 9) return nullptr;
+  return &c.Points(s.School, s.SpellLevel);
+}
+
 }  // namespace quorvath

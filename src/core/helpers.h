@@ -64,4 +64,9 @@ void ForEachMember(Game& game, F&& f) {
   }
 }
 
+// A character's SpellKnown and SpellPoints entries for a spell record; null
+// for a record whose school, level or slot is off the tables (a damaged one).
+Integer* KnownEntry(Character& c, const Spell& s);
+Integer* PointsEntry(Character& c, const Spell& s);
+
 }  // namespace quorvath

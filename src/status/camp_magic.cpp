@@ -214,18 +214,17 @@ CampCast CastCampSpell(Game& game, Ui& ui, std::string_view spellText, bool byMe
   const Spell& s = game.Spells[At(index)];
   Character& caster = game.Roster[At(game.CurChar)];
   if (byMember) {
-    const bool onTable = s.School >= 0 && s.School <= 2 && s.SpellLevel >= 0 && s.SpellLevel <= 9 &&
-                         s.KnowSlot >= 0 && s.KnowSlot <= 3;
-    if (!onTable || caster.Known(s.School, s.SpellLevel, s.KnowSlot) == 0) {
+    const Integer* known = KnownEntry(caster, s);
+    if (known == nullptr || *known == 0) {
       Say(ui, StringText(1002));
       return {};
     }
-    Integer& points = caster.Points(s.School, s.SpellLevel);
-    if (points <= 0) {
+    Integer* points = PointsEntry(caster, s);
+    if (*points <= 0) {
       Say(ui, StringText(1003));
       return {};
     }
-    --points;
+    --*points;
   }
 
   Character* target = nullptr;

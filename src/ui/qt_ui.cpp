@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/codec.h"
+#include "core/save_point.h"
 #include "ui/battle_panel.h"
 #include "ui/character_list.h"
 #include "ui/config_form.h"
@@ -155,7 +156,7 @@ void QtUi::Quit() {
 bool QtUi::Guarded(const std::function<void()>& rules) {
   Game& game = frontEnd_.game;
   // The game as it was: what the player keeps when the rules fail half-way.
-  const auto before = std::make_unique<Game>(game);
+  const SavePoint before(game);
   const Place place = main_ != nullptr ? main_->CurrentPlace() : Place::kCastleTown;
   std::string saveError;
   std::string internalError;
@@ -172,7 +173,7 @@ bool QtUi::Guarded(const std::function<void()>& rules) {
   --rulesDepth_;
   if (saveError.empty() && internalError.empty()) return true;
 
-  game = *before;
+  before.Restore(game);
   if (main_ != nullptr) {
     if (main_->CurrentPlace() != place) main_->ShowPlace(place);
     main_->RefreshPartyPanel();

@@ -6,6 +6,7 @@
 
 #include "battle/battle.h"
 #include "battle/battle_rules.h"
+#include "core/silent_ui.h"
 #include "maze/maze.h"
 #include "qeldata/standard_party.h"
 
@@ -29,20 +30,12 @@ constexpr int kTargetGroup = 2;
 // Nobody watches: every message closes, every friendly meeting is fought
 // (the party is here to fight), and a spell for one member goes to the one
 // the policy picked.
-class SimulationUi : public Ui {
+class SimulationUi : public SilentUi {
  public:
   std::string Message(std::string_view, std::string_view, MessageMode mode, std::string_view) override {
     return mode == MessageMode::kYesNo ? "-1" : "13";
   }
-  int PickFromList(const SelectBoxView&) override { return -1; }
   int ChoosePartyMember() override { return chosen; }
-  void RunRosterWindow(RosterWindow&) override {}
-  void ShowRanking(const RankingView&) override {}
-  void ShowStatus(int) override {}
-  void PartyChanged() override {}
-  void PlayScene(int) override {}
-  void ShowPlace(Place) override {}
-  void Quit() override {}
 
   int chosen = -1;
 };
