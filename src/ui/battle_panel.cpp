@@ -132,7 +132,7 @@ void BattlePanel::ShowMonster(std::string_view name) {
   if (!shown_) Enter();
   if (Battle* battle = host_.Current()) FillList(lstMonster_, battle->GroupLines());
   const IniFile settings = IniFile::Load(frontEnd_.game.DataDir / "QEL.ini");
-  ShowPicture(picMonster_, settings, frontEnd_.game.DataDir, name);
+  ShowPicture(picMonster_, settings, frontEnd_.game.DataDir, name, frontEnd_.game.MasterDir);
   pictureSize_ = picMonster_->isHidden() ? QSize() : picMonster_->pixmap().size();
   // The battle's own message box, stricter about keys and placed over the
   // monsters, goes with the picture: a fight against monsters nobody drew
