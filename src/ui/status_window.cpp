@@ -305,6 +305,17 @@ void StatusWindow::FillCommands() {
   Fill(lstCommand_, screen_->Commands());
   const int row = RowWithData(lstCommand_, selected);
   lstCommand_->setCurrentRow(row >= 0 ? row : 0);
+  FitCommandList();
+}
+
+void StatusWindow::FitCommandList() {
+  // Every command stays in sight: camp's twelve lines must not need the
+  // scroll bar, at whatever text size the window chose.
+  lstCommand_->ensurePolished();
+  const int lines = std::max(lstCommand_->count(), 1);
+  const int row = lstCommand_->count() > 0 ? std::max(lstCommand_->sizeHintForRow(0), 1)
+                                           : lstCommand_->fontMetrics().lineSpacing();
+  lstCommand_->setMinimumHeight(lines * row + 2 * lstCommand_->frameWidth() + 4);
 }
 
 void StatusWindow::FillItems() {
@@ -458,6 +469,7 @@ void StatusWindow::ApplyFontSize() {
   // maximised.
   const int size = std::clamp(std::min(width() / 64, height() / 44), 9, 22);
   setStyleSheet(QStringLiteral("QWidget { font-size: %1pt; }").arg(size));
+  FitCommandList();
 }
 
 }  // namespace quorvath::ui

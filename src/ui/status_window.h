@@ -52,6 +52,7 @@ class StatusWindow : public QDialog {
   void FillCommands();
   void FillItems();
   void ApplyFontSize();
+  void FitCommandList();
 
   bool CommandKey(int key);
   bool ItemKey(int key);
