@@ -71,6 +71,44 @@ constexpr WeaponStatus kWeaponStatus[] = {
     {5, kAttrConfusion, kStatusConfused, "混乱した"},
 };
 
+// A blow turned back by a target that reflects it: the striker takes it.
+// Returns the message; the caller adds the striker's death when it came.
+std::string ReflectedBlow(Character& c, const std::string& header, const std::string& target,
+                          const Blows& b) {
+  c.HP -= b.damage;
+  return header + "\n" + target + StringText(3010) + "\n" + c.Name.Utf8() + "は" + Number(b.hits) + "あたり" +
+         Number(b.damage) + "のダメージ";
+}
+
+// What follows a blow that landed, the same whoever takes it: each weapon
+// status the target fails to resist, then the ninja's beheading or the
+// weapon's mortal wound. Returns the line of a fatal blow, empty otherwise;
+// the caller lays the target down.
+template <class Bits>
+std::string BlowAftermath(Game& game, Ui& ui, const Character& c, const Blows& b, Long roll,
+                          const std::array<Integer, 25>& resist, Bits& status, const std::string& target) {
+  for (const WeaponStatus& s : kWeaponStatus) {
+    const bool takes = ResistOf(resist, s.attribute) < game.Roll(1, 100, 0) &&
+                       game.Roll(1, 100, 0) < WeaponChance(b, s.effect);
+    if (takes) {
+      SetBits(status, s.bit);
+      Say(ui, About(target, s.text));
+    }
+  }
+  const int critical = ResistOf(resist, kAttrCritical);
+  if (critical >= game.Roll(1, 100, 0)) return "";
+  if (c.Class == kClassNinja) {
+    int equipped = 0;
+    for (int k = 1; k <= 12; ++k) equipped += (c.ItemState[At(k)] & 0x0F) != 0 ? 1 : 0;
+    const int sides = c.Level <= 100 ? static_cast<int>(c.Level) - 3 * equipped + 22 : 100 - 5 * equipped;
+    return roll < game.Roll(1, sides, 1) ? target + "はくびをはねられた！！" : "";
+  }
+  if (critical < game.Roll(1, 100, 0) && game.Roll(1, 100, 0) < WeaponChance(b, 9)) {
+    return target + "は致命傷をうけた！";
+  }
+  return "";
+}
+
 }  // namespace
 
 int StatBonus(int v) {
@@ -104,9 +142,7 @@ void Battle::AttackMonster(int position, int hand) {
     Say(ui_,
         header + "\n" + shown + StringText(3011) + "\n" + About(shown, Number(b.damage) + StringText(1025)));
   } else if (!slays && physical < 0) {
-    c.HP -= b.damage;
-    std::string text = header + "\n" + shown + StringText(3010) + "\n" + c.Name.Utf8() + "は" +
-                       Number(b.hits) + "あたり" + Number(b.damage) + "のダメージ";
+    std::string text = ReflectedBlow(c, header, shown, b);
     if (c.HP < 0) text += "\n" + CharacterKilled(c);
     Say(ui_, text);
   } else {
@@ -127,31 +163,11 @@ void Battle::AttackMonster(int position, int hand) {
       mon.BattleHP -= b.damage;
       ClearBits(mon.BattleStatus, kStatusAsleep | kStatusConfused);
       Say(ui_, header + "\n" + HitText(shown, b.hits, b.damage));
-      for (const WeaponStatus& s : kWeaponStatus) {
-        const bool takes = ResistOf(mon.MonResist, s.attribute) < game_.Roll(1, 100, 0) &&
-                           game_.Roll(1, 100, 0) < WeaponChance(b, s.effect);
-        if (takes) {
-          SetBits(mon.BattleStatus, s.bit);
-          Say(ui_, About(shown, s.text));
-        }
-      }
-      const int critical = ResistOf(mon.MonResist, kAttrCritical);
-      if (critical < game_.Roll(1, 100, 0)) {
-        std::string text;
-        if (c.Class == kClassNinja) {
-          int equipped = 0;
-          for (int k = 1; k <= 12; ++k) equipped += (c.ItemState[At(k)] & 0x0F) != 0 ? 1 : 0;
-          const int sides =
-              c.Level <= 100 ? static_cast<int>(c.Level) - 3 * equipped + 22 : 100 - 5 * equipped;
-          if (roll < game_.Roll(1, sides, 1)) text = shown + "はくびをはねられた！！";
-        } else if (critical < game_.Roll(1, 100, 0) && game_.Roll(1, 100, 0) < WeaponChance(b, 9)) {
-          text = shown + "は致命傷をうけた！";
-        }
-        if (!text.empty()) {
-          mon.BattleHP = 0;
-          c.Criticals = SaturatingAdd(c.Criticals, 1);
-          Say(ui_, text);
-        }
+      const std::string fatal = BlowAftermath(game_, ui_, c, b, roll, mon.MonResist, mon.BattleStatus, shown);
+      if (!fatal.empty()) {
+        mon.BattleHP = 0;
+        c.Criticals = SaturatingAdd(c.Criticals, 1);
+        Say(ui_, fatal);
       }
     }
   }
@@ -177,9 +193,7 @@ void Battle::ConfusedAttack(int position, int hand) {
   const std::string header = c.Name.Utf8() + StringText(1064);
   const std::string target = t.Name.Utf8();
   if (physical < 0) {
-    c.HP -= b.damage;
-    std::string text = header + "\n" + target + StringText(3010) + "\n" + c.Name.Utf8() + "は" +
-                       Number(b.hits) + "あたり" + Number(b.damage) + "のダメージ";
+    std::string text = ReflectedBlow(c, header, target, b);
     if (c.HP < 0) text += "\n" + CharacterKilled(c);
     Say(ui_, text);
     return;
@@ -200,31 +214,12 @@ void Battle::ConfusedAttack(int position, int hand) {
   ClearBits(t.Status, kStatusAsleep | kStatusConfused);
   if (t.HP < 1) SetBits(t.Status, kStatusDead);
   Say(ui_, header + "\n" + HitText(target, b.hits, b.damage));
-  for (const WeaponStatus& s : kWeaponStatus) {
-    const bool takes = ResistOf(t.Resist, s.attribute) < game_.Roll(1, 100, 0) &&
-                       game_.Roll(1, 100, 0) < WeaponChance(b, s.effect);
-    if (takes) {
-      SetBits(t.Status, s.bit);
-      Say(ui_, About(target, s.text));
-    }
-  }
-  const int critical = ResistOf(t.Resist, kAttrCritical);
-  if (critical < game_.Roll(1, 100, 0)) {
-    std::string text;
-    if (c.Class == kClassNinja) {
-      int equipped = 0;
-      for (int k = 1; k <= 12; ++k) equipped += (c.ItemState[At(k)] & 0x0F) != 0 ? 1 : 0;
-      const int sides = c.Level <= 100 ? static_cast<int>(c.Level) - 3 * equipped + 22 : 100 - 5 * equipped;
-      if (roll < game_.Roll(1, sides, 1)) text = target + "はくびをはねられた！！";
-    } else if (critical < game_.Roll(1, 100, 0) && game_.Roll(1, 100, 0) < WeaponChance(b, 9)) {
-      text = target + "は致命傷をうけた！";
-    }
-    if (!text.empty()) {
-      t.HP = 0;
-      SetBits(t.Status, kStatusDead);
-      c.Criticals = SaturatingAdd(c.Criticals, 1);
-      Say(ui_, text);
-    }
+  const std::string fatal = BlowAftermath(game_, ui_, c, b, roll, t.Resist, t.Status, target);
+  if (!fatal.empty()) {
+    t.HP = 0;
+    SetBits(t.Status, kStatusDead);
+    c.Criticals = SaturatingAdd(c.Criticals, 1);
+    Say(ui_, fatal);
   }
 }
 
