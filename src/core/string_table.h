@@ -7,12 +7,15 @@
 namespace quorvath {
 
 // The game's texts by number: menu commands, messages and the long story
-// texts of the maze. Source: data/strings.txt, one "id<TAB>text" line each,
-// "\n" standing for a line break; it is compiled into the program.
+// texts of the maze. Source: data/strings.txt and data/story/*.txt, one
+// "id<TAB>text" line each, "\n" standing for a line break; they are compiled
+// into the program as one table, and an id may be defined once over all of
+// them.
 class StringTable {
  public:
   // Parses the source text. Throws std::invalid_argument naming the line of a
-  // malformed entry or a repeated id.
+  // malformed entry or a repeated id. A line "#file NAME" starts the lines
+  // of file NAME: the messages name it and count its lines from there.
   static StringTable Parse(std::string_view source);
   // The table built into the program.
   static const StringTable& BuiltIn();

@@ -12,7 +12,8 @@ namespace quorvath {
 namespace {
 
 TEST(StringTable, ParsesIdsLineBreaksAndNotes) {
-  const StringTable t = StringTable::Parse("# note\n1024\tは\\n\r\n\n3025\t\\nＥｎｔｅｒで決定\n7\tC:\\\\x\n");
+  const StringTable t =
+      StringTable::Parse("# note\n1024\tは\\n\r\n\n3025\t\\nＥｎｔｅｒで決定\n7\tC:\\\\x\n");
   EXPECT_EQ(t.Text(1024), "は\n");
   EXPECT_EQ(t.Text(3025), "\nＥｎｔｅｒで決定");
   EXPECT_EQ(t.Text(7), "C:\\x");
@@ -26,13 +27,27 @@ TEST(StringTable, RefusesMalformedSource) {
   }
 }
 
+// The built-in table is strings.txt and the story files in one: an id may
+// be defined once over all of them, and a fault names its own file and line.
+TEST(StringTable, FilesOfOneTableShareTheIdsAndNameTheirLines) {
+  const StringTable t = StringTable::Parse("1\ta\n#file story/b.txt\n2\tb\n");
+  EXPECT_EQ(t.Text(2), "b");
+  try {
+    StringTable::Parse("1\ta\n2\tb\n#file story/b.txt\n\n1\tc\n");
+    ADD_FAILURE() << "a repeated id is refused";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "story/b.txt line 2: id 1 appears twice");
+  }
+}
+
 // Every id the game's code asks for is in the table it ships with.
 TEST(StringTable, EveryIdTheCodeUsesExists) {
   const std::regex use(R"(StringText\(\s*(\d+)\s*\))");
   std::set<int> missing;
   int uses = 0;
   for (const char* folder : {"src", "app"}) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(QUORVATH_SOURCE_DIR) / folder)) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(QUORVATH_SOURCE_DIR) / folder)) {
       const auto ext = entry.path().extension();
       if (ext != ".cpp" && ext != ".h") continue;
       std::ifstream in(entry.path());
