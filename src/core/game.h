@@ -12,6 +12,7 @@
 namespace quorvath {
 
 class Ui;
+struct EventBook;
 
 inline constexpr int kRosterSize = 51;  // 0 is the blank template, 1..50 slots
 inline constexpr int kMonsterCount = 501;
@@ -118,6 +119,14 @@ struct PlayState {
   // 0 walking, 1 battle commands, 2 the round, 3 an open chest: the maze keys
   // only work at 0.
   Integer BattleState = 0;
+
+  // ---- The maze's events (for this run of the program, never saved) ------
+  // -1 once the party has come upon either of the chance events (the EXP
+  // trader, the hidden meeting): neither happens again until the program
+  // starts anew.
+  Integer ChanceEventSpent = 0;
+  // The won battles of the repeated-battle events, which share it.
+  Integer BattleRepeatCount = 0;
 };
 
 // The whole state of one run: every table, every global, the dice. Rule code
@@ -129,14 +138,16 @@ struct Game : PlayerTables, MasterTables, PlayState {
   // when it lies in DataDir with the rest.
   std::filesystem::path MasterDir;
 
-  // What a step hands on once the stairs have had their say. Left empty they
-  // do nothing: the square events fill SquareEvent (returning the monster
-  // group of an event battle, or 0), the battle fills StartEncounter (group 0
-  // for a random encounter).
-  std::function<int(Game&, Ui&)> SquareEvent;
+  // The maze's events (maze/event_script.h) that a step runs; null runs the
+  // ones built into the program. Tests put a small book of their own here.
+  const EventBook* Events = nullptr;
+
+  // What a step hands on once its square has had its say. Left empty they
+  // do nothing: the battle fills StartEncounter (group 0 for a random
+  // encounter); the maze's events fill BossAftermath, what follows a won
+  // event battle: the monster group of the next fight, or 0 when the story
+  // goes on in the maze.
   std::function<void(Game&, Ui&, int group)> StartEncounter;
-  // What follows a won event battle, filled by the square events: the
-  // monster group of the next fight, or 0 when the story goes on in the maze.
   std::function<int(Game&, Ui&)> BossAftermath;
 
   quorvath::Dice dice;

@@ -97,18 +97,15 @@ int PickFromList(Ui& ui, const std::vector<std::string>& texts, const std::vecto
   return ui.PickFromList(view);
 }
 
-namespace {
-
-// Takes the first copy of `item` found among the party's belongings.
 bool TakeFromParty(Game& game, int item) {
-  for (int i = 1; i <= game.PartyCount; ++i) {
-    Character& c = game.Member(i);
-    for (std::size_t k = 1; k <= 12; ++k) {
-      if (c.ItemId[k] != item) continue;
-      c.ItemId[k] = 0;
-      c.ItemState[k] = 0;
+  for (const int k : MemberIndices(game)) {
+    Character& c = game.Roster[static_cast<std::size_t>(k)];
+    for (std::size_t slot = 1; slot <= 12; ++slot) {
+      if (c.ItemId[slot] != item) continue;
+      c.ItemId[slot] = 0;
+      c.ItemState[slot] = 0;
       const Integer keep = game.CurChar;
-      game.CurChar = game.Party[static_cast<std::size_t>(i)];
+      game.CurChar = static_cast<Integer>(k);
       CompactItems(game);
       game.CurChar = keep;
       return true;
@@ -117,13 +114,11 @@ bool TakeFromParty(Game& game, int item) {
   return false;
 }
 
-}  // namespace
-
 bool PartyCarries(const Game& game, int item) {
-  for (int i = 1; i <= game.PartyCount; ++i) {
-    const Character& c = game.Roster[static_cast<std::size_t>(game.Party[static_cast<std::size_t>(i)])];
-    for (std::size_t k = 1; k <= 12; ++k) {
-      if (c.ItemId[k] == item) return true;
+  for (const int k : MemberIndices(game)) {
+    const Character& c = game.Roster[static_cast<std::size_t>(k)];
+    for (std::size_t slot = 1; slot <= 12; ++slot) {
+      if (c.ItemId[slot] == item) return true;
     }
   }
   return false;

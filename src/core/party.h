@@ -41,6 +41,11 @@ int PickFromList(Ui& ui, const std::vector<std::string>& texts, const std::vecto
 // True when some party member carries item `item`.
 bool PartyCarries(const Game& game, int item);
 
+// Takes the first copy of `item` found among the party's belongings (party
+// order, slots 1..12); the holder's other items close the gap. False when
+// nobody carries it.
+bool TakeFromParty(Game& game, int item);
+
 // Everyone's gold into the purse of party member `rosterIndex`. Nothing is
 // made or lost: a purse holds at most 2,147,483,647, and what would not fit
 // stays with its owner; a purse in debt (only a damaged file holds one)

@@ -10,7 +10,7 @@
 #include "core/string_table.h"
 #include "core/text.h"
 #include "maze/expedition.h"
-#include "maze/stairs.h"
+#include "maze/events.h"
 #include "sound/scene_music.h"
 
 namespace quorvath {

@@ -6,6 +6,7 @@
 
 #include "core/codec.h"
 #include "core/data_files.h"
+#include "maze/events.h"
 #include "ui/battle_panel.h"
 #include "ui/places.h"
 #include "ui/style.h"
@@ -24,7 +25,9 @@ GameApp::GameApp(StartOptions options, MusicPlayer& player)
   frontEnd_->hooks.save = [this] { ui_->Guarded([this] { SaveGameData(*game_); }); };
   frontEnd_->hooks.checkMusic = [this] { music_.CheckBGM(); };
   // The maze's encounters start fights; the maze keys rest while one is up.
+  // A won event battle goes on with its event's aftermath.
   InstallBattles(*game_, battles_);
+  InstallEvents(*game_);
 }
 
 GameApp::~GameApp() {

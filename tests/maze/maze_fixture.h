@@ -15,6 +15,7 @@
 #include "core/codec.h"
 #include "core/file_io.h"
 #include "core/game.h"
+#include "maze/event_script.h"
 #include "maze/maze.h"
 
 namespace quorvath::testing {
@@ -41,7 +42,19 @@ class MazeUi : public ScriptedUi {
 
 class MazeFixture : public ::testing::Test {
  protected:
-  MazeFixture() { game_->DataDir = dir_.Path(); }
+  // The game's own events stay out of a test's maze: it walks the events
+  // the test gives it, none unless it calls UseEvents.
+  MazeFixture() {
+    game_->DataDir = dir_.Path();
+    game_->Events = &book_;
+  }
+
+  // Adds the events of a floor file, `file` naming its floor.
+  void UseEvents(std::string_view toml, std::string_view file = "floor01.toml") {
+    std::vector<ScriptProblem> problems;
+    ParseEventFile(toml, file, book_, problems);
+    for (const ScriptProblem& p : problems) ADD_FAILURE() << p.File << ":" << p.Line << ": " << p.Message;
+  }
 
   // Sets one square of the master layers (its own four sides only).
   void SetSquare(int floor, int x, int y, int walls, int doors = 0, int flags = 0) {
@@ -82,6 +95,7 @@ class MazeFixture : public ::testing::Test {
   }
 
   TempDir dir_;
+  EventBook book_;
   static constexpr std::uint64_t kSeed = 20260101;
   std::unique_ptr<Game> game_ = std::make_unique<Game>();
   SeededDice seed_{*game_, kSeed};

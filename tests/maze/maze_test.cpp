@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/string_table.h"
 #include "maze/expedition.h"
 #include "maze_fixture.h"
@@ -18,15 +20,15 @@ class MazeTest : public MazeFixture {
     StandAt(1, 5, 5, 0);
     AddMember(1, "アリス");
   }
-  // A square event that counts its runs and starts nothing.
-  int CountSquareEvents() {
-    game_->SquareEvent = [this](Game&, Ui&) {
-      ++squareEvents_;
-      return 0;
-    };
-    return 0;
+  // An event on the party's square (5, 5) that only speaks, whatever the
+  // facing.
+  void SpeakingSquare() {
+    UseEvents("floor = 1\n[[event]]\nx = 5\ny = 5\nkind = \"text\"\ndo = [{ say = \"ここ\" }]\n");
   }
-  int squareEvents_ = 0;
+  int SquareEvents() const {
+    const auto said = ui_.Said();
+    return static_cast<int>(std::count(said.begin(), said.end(), "ここ"));
+  }
 };
 
 TEST_F(MazeTest, LoadFloorCopiesTheFloorPicksItsTuneAndItsEncounters) {
@@ -107,7 +109,7 @@ TEST_F(MazeTest, ArrowKeyBumpsDoorsSpaceAndEnterOpenThem) {
 }
 
 TEST_F(MazeTest, TurnsRunTheSquareAgainButNeitherPoisonNorRegenerate) {
-  CountSquareEvents();
+  SpeakingSquare();
   Character& c = game_->Member(1);
   c.Status = kStatusPoisoned;
   c.HP = 5;
@@ -120,7 +122,7 @@ TEST_F(MazeTest, TurnsRunTheSquareAgainButNeitherPoisonNorRegenerate) {
     MazeKey(*game_, ui_, k.key);
     EXPECT_EQ(game_->Facing, k.facing) << k.key;
     EXPECT_EQ(ui_.arrows.back(), k.arrow) << k.key;
-    EXPECT_EQ(squareEvents_, ++runs) << k.key;
+    EXPECT_EQ(SquareEvents(), ++runs) << k.key;
   }
   EXPECT_EQ(game_->PosX, 5);
   EXPECT_EQ(game_->PosY, 5);
@@ -174,14 +176,14 @@ TEST_F(MazeTest, PoisonKillsEveryMemberItReaches) {
 }
 
 TEST_F(MazeTest, APartyThatCannotStandIsWipedWhereItFell) {
-  CountSquareEvents();
+  UseEvents("floor = 1\n[[event]]\nx = 5\ny = 4\nkind = \"text\"\ndo = [{ say = \"ここ\" }]\n");
   Character& a = game_->Member(1);
   a.Status = kStatusPoisoned;
   a.HP = 1;
   a.AC = 4;
   a.BattleAC = -1;
   PartyMove(*game_, ui_, kMoveStep);
-  EXPECT_EQ(squareEvents_, 0) << "the wipe comes before the square";
+  EXPECT_EQ(SquareEvents(), 0) << "the wipe comes before the square";
   EXPECT_EQ(ui_.Said().back(), StringText(1060));
   EXPECT_EQ(ui_.scenes, (std::vector<int>{17, 2}));
   EXPECT_EQ(ui_.places, (std::vector<Place>{Place::kCastleTown}));
@@ -199,11 +201,12 @@ TEST_F(MazeTest, APartyThatCannotStandIsWipedWhereItFell) {
 TEST_F(MazeTest, EventBattlesAndRandomEncountersGoThroughTheBattleHook) {
   std::vector<int> started;
   game_->StartEncounter = [&](Game&, Ui&, int group) { started.push_back(group); };
-  game_->SquareEvent = [](Game& g, Ui&) { return g.PosY == 4 ? 670 : 0; };
+  UseEvents("floor = 1\n[[event]]\nx = 5\ny = 4\nkind = \"boss\"\ndo = [{ battle = 670, music = 14 }]\n");
   game_->dice.Script({10});
   PartyMove(*game_, ui_, kMoveStep);
   EXPECT_EQ(started, std::vector<int>{670});
   EXPECT_EQ(game_->FixedEncounter, 670);
+  EXPECT_EQ(game_->BattleMusicScene, 14);
   EXPECT_EQ(game_->dice.ScriptLeft(), 1U) << "an event battle rolls no random encounter";
 
   PartyMove(*game_, ui_, kMoveStep);  // the scripted 10: one chance in fifty

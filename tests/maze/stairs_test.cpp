@@ -2,12 +2,65 @@
 
 #include <gtest/gtest.h>
 
+#include "maze/events.h"
 #include "maze_fixture.h"
 
 namespace quorvath {
 namespace {
 
 using testing::MazeFixture;
+
+// Floors 1 and 2 joined by two staircases, the way home on floor 1, and the
+// stairs by alignment of floor 6.
+constexpr const char* kFloor1 = R"(floor = 1
+[[event]]
+x = 19
+y = 0
+kind = "stairs-down"
+do = [{ stairs = "down", to = [2, 19, 0] }]
+
+[[event]]
+x = 14
+y = 15
+facing = 2
+kind = "stairs-down"
+do = [{ stairs = "down", to = [2, 14, 15] }]
+
+[[event]]
+x = 0
+y = 0
+facing = [0, 3]
+kind = "exit"
+do = [{ exit = true }]
+
+[[event]]
+x = 9
+y = 11
+facing = 2
+kind = "exit"
+do = [{ say = "薄く輝く霧のゲートがそこにあった" }, { exit = true }]
+)";
+
+constexpr const char* kFloor2 = R"(floor = 2
+[[event]]
+x = 19
+y = 0
+facing = [0, 1]
+kind = "stairs-up"
+do = [{ stairs = "up", to = [1, 19, 0] }]
+)";
+
+constexpr const char* kFloor6 = R"(floor = 6
+[[event]]
+x = 12
+y = 19
+facing = 2
+kind = "stairs-down"
+do = [{ stairs = "down", to = [7, 0, 18], by_alignment = [
+  { sets = [1, 3], to = [8, 8, 2] },
+  { sets = [4, 6], to = [9, 4, 6] },
+] }]
+)";
 
 class StairsTest : public MazeFixture {
  protected:
@@ -16,27 +69,11 @@ class StairsTest : public MazeFixture {
     StandAt(1, 19, 1, 0);
     AddMember(1);
     AddMember(2);
-    game_->SquareEvent = [this](Game&, Ui&) {
-      ++squareEvents_;
-      return 0;
-    };
+    UseEvents(kFloor1, "floor01.toml");
+    UseEvents(kFloor2, "floor02.toml");
+    UseEvents(kFloor6, "floor06.toml");
   }
-  int squareEvents_ = 0;
 };
-
-// Every staircase leads onto a staircase that leads back, except the one
-// up from floor 11, whose way down is part of floor 10's teleport field.
-TEST_F(StairsTest, EveryStaircaseHasItsWayBack) {
-  for (const Staircase& s : Stairs()) {
-    if (s.ToFloor == kByAlignment || s.Floor == 11) continue;
-    bool back = false;
-    for (const Staircase& t : Stairs()) {
-      back = back || (t.Floor == s.ToFloor && t.X == s.ToX && t.Y == s.ToY && t.ToFloor == s.Floor &&
-                      t.ToX == s.X && t.ToY == s.Y && t.Up != s.Up);
-    }
-    EXPECT_TRUE(back) << "floor " << s.Floor << " (" << s.X << ", " << s.Y << ")";
-  }
-}
 
 TEST_F(StairsTest, DownAndBackUp) {
   SetSquare(2, 19, 0, kSideNorth | kSideWest);
@@ -58,7 +95,6 @@ TEST_F(StairsTest, DownAndBackUp) {
     EXPECT_EQ(game_->Roster[k].MazeY, 0);
   }
   EXPECT_EQ(ui_.transcript.back(), "redraw");
-  EXPECT_EQ(squareEvents_, 0);
   EXPECT_EQ(game_->dice.ScriptLeft(), 1U) << "no encounter follows the stairs";
 
   // Turning on the stairs' square asks again; facing west they do not lead up.
@@ -79,7 +115,6 @@ TEST_F(StairsTest, SayingNoLeavesThePartyWhereItIs) {
   EXPECT_EQ(game_->Floor, 1);
   EXPECT_EQ(game_->PosY, 0);
   EXPECT_EQ(game_->Roster[1].MazeFloor, 1);
-  EXPECT_EQ(squareEvents_, 0) << "the stairs were the square's event";
   EXPECT_EQ(game_->dice.ScriptLeft(), 0U) << "the step still rolls";
 }
 
@@ -97,7 +132,7 @@ TEST_F(StairsTest, StairsOnOneWallAskOnlyWhenFacingIt) {
 TEST_F(StairsTest, AlignmentPicksTheFloorBelowFloor6) {
   struct Case {
     int alignment;
-    Square to;
+    MazeSquare to;
   };
   const Case cases[] = {{1, {8, 8, 2}}, {4, {9, 4, 6}}, {2, {7, 0, 18}}, {1 | 4, {7, 0, 18}}};
   for (const Case& c : cases) {
@@ -106,7 +141,7 @@ TEST_F(StairsTest, AlignmentPicksTheFloorBelowFloor6) {
     game_->Roster[2].Alignment = static_cast<Integer>(c.alignment & 4 ? 4 : 2);
     ui_.answers = {"-1"};
     EXPECT_TRUE(RunSquareEvent(*game_, ui_).Moved);
-    EXPECT_EQ((Square{game_->Floor, game_->PosX, game_->PosY}), c.to) << c.alignment;
+    EXPECT_EQ((MazeSquare{game_->Floor, game_->PosX, game_->PosY}), c.to) << c.alignment;
   }
 }
 
@@ -120,8 +155,7 @@ TEST_F(StairsTest, ExitsToTheCastle) {
       {1, 0, 0, 0, true, {"ask: 城へ戻りますか？"}},
       {1, 0, 0, 3, true, {"ask: 城へ戻りますか？"}},
       {1, 0, 0, 2, false, {}},
-      {15, 9, 19, 2, true, {"ask: 城へ戻りますか？"}},
-      {11, 9, 11, 2, true, {"say: 薄く輝く霧のゲートがそこにあった", "ask: 城へ戻りますか？"}},
+      {1, 9, 11, 2, true, {"say: 薄く輝く霧のゲートがそこにあった", "ask: 城へ戻りますか？"}},
   };
   for (const Case& c : cases) {
     StandAt(c.floor, c.x, c.y, c.facing);

@@ -59,10 +59,10 @@ std::vector<Case> Cases() {
   badFlags.Put(0, 0, 'n', '-');
   return {
       {"a closed room",
-       {{"floors/floor02.txt", ClosedRoom().Text()}},
+       {{"floors/floor02.txt", ClosedRoom().Text()}, {"events/floor02.toml", "floor = 2\n"}},
        "floors/floor02.txt:17: 4 open squares cannot be reached from (0,0): (5,5), (6,5), (5,6), (6,6)"},
       {"a square only its neighbours' walls shut off",
-       {{"floors/floor09.txt", oneSided.Text()}},
+       {{"floors/floor09.txt", oneSided.Text()}, {"events/floor09.toml", "floor = 9\n"}},
        "floors/floor09.txt:32: 1 open square cannot be reached from (0,0): (10,10)"},
       {"a flag the game does not know",
        {{"floors/floor01.txt", badFlags.Text("", "= 1 1 0 0 4\n")}},
@@ -136,6 +136,7 @@ TEST(QeldataCheck, DoorsAndHiddenDoorsOpenAClosedRoom) {
     TempDir dir;
     WriteEmptySources(dir.Path());
     WriteText(dir / "floors" / "floor02.txt", ClosedRoom(door).Text());
+    WriteText(dir / "events" / "floor02.toml", "floor = 2\n");
     const auto problems = Diagnose(dir.Path());
     EXPECT_TRUE(problems.empty()) << "door '" << door << "':\n" << Joined(problems);
   }
@@ -343,16 +344,18 @@ TEST(QeldataCheck, FindsTheArmourysFaults) {
   }
 }
 
-// One [[square]] of event_squares.toml; `more` adds lines such as a facing
-// or a target.
-std::string SquareEntry(int floor, int x, int y, const std::string& kind, const std::string& more = "") {
-  return "[[square]]\nfloor = " + std::to_string(floor) + "\nx = " + std::to_string(x) +
-         "\ny = " + std::to_string(y) + "\nkind = \"" + kind + "\"\n" + more + "\n";
+// One [[event]] of a floor file, five lines from its header on: x, y, kind
+// and do (on one line, so every step's line is the do's line); `more` adds
+// lines such as a facing or a `when` before the do.
+std::string Ev(int x, int y, const std::string& kind, const std::string& steps,
+               const std::string& more = "") {
+  return "[[event]]\nx = " + std::to_string(x) + "\ny = " + std::to_string(y) + "\nkind = \"" + kind +
+         "\"\n" + more + "do = [" + steps + "]\n";
 }
 
-std::string Target(int floor, int x, int y) {
-  return "target_floor = " + std::to_string(floor) + "\ntarget_x = " + std::to_string(x) +
-         "\ntarget_y = " + std::to_string(y) + "\n";
+// A floor file: `floor = N` on line 1, then the events.
+std::string FloorEvents(int floor, const std::string& events) {
+  return "floor = " + std::to_string(floor) + "\n" + events;
 }
 
 // An all-open floor with square (x, y) walled on its own four sides.
@@ -365,7 +368,14 @@ MapRows OpenWithRock(int x, int y) {
   return m;
 }
 
-TEST(QeldataCheck, FloorAndEventSquareFaultsNameTheirFileAndLine) {
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+void WriteFiles(const std::filesystem::path& dir, const Files& files) {
+  WriteEmptySources(dir);
+  for (const auto& [name, text] : files) WriteText(dir / name, text);
+}
+
+TEST(QeldataCheck, EventPlacesAndTheWalkNameTheirFileAndLine) {
   // A floor counts as drawn once it has a wall: one rock square in a corner.
   const std::string open = OpenWithRock(19, 19).Text();
   // (10,10): a text on its north wall, and a teleport for every other
@@ -374,95 +384,99 @@ TEST(QeldataCheck, FloorAndEventSquareFaultsNameTheirFileAndLine) {
   MapRows teleportFirst;
   teleportFirst.Put(10, 10, 'n', '-');
   teleportFirst.Put(10, 11, 'n', '-');
+  const std::string trap = "{ trap = true }";
   struct Fault {
     const char* what;
-    std::vector<std::pair<std::string, std::string>> files;
+    Files files;
     std::string expected;  // part of one problem line
   };
   const std::vector<Fault> faults = {
       {"a stair down into rock",
        {{"floors/floor01.txt", open},
         {"floors/floor02.txt", OpenWithRock(3, 3).Text()},
-        {"event_squares.toml", SquareEntry(1, 5, 5, "stairs-down", Target(2, 3, 3))}},
-       "event_squares.toml:1: floor 1 (5,5) stairs-down: its target floor 2 (3,3) is solid rock"},
-      {"an event square behind walls",
-       {{"floors/floor01.txt", ClosedRoom().Text()}, {"event_squares.toml", SquareEntry(1, 6, 6, "trap")}},
-       "event_squares.toml:1: floor 1 (6,6) trap: the party cannot reach the square from the start at floor "
+        {"events/floor01.toml",
+         FloorEvents(1, Ev(5, 5, "stairs-down", "{ stairs = \"down\", to = [2, 3, 3] }"))}},
+       "events/floor01.toml:6: floor 1 (5,5) stairs-down: its target floor 2 (3,3) is solid rock"},
+      {"an event behind walls",
+       {{"floors/floor01.txt", ClosedRoom().Text()},
+        {"events/floor01.toml", FloorEvents(1, Ev(6, 6, "trap", trap))}},
+       "events/floor01.toml:2: floor 1 (6,6) trap: the party cannot reach the square from the start at floor "
        "1 "
        "(0,0)"},
-      {"an event square on a floor with no map",
-       {{"floors/floor01.txt", open}, {"event_squares.toml", SquareEntry(4, 1, 1, "trap")}},
-       "event_squares.toml:1: floor 4 (1,1) trap: floor 4 has no map, so the square is not there"},
-      {"an event square in rock",
+      {"an event on a floor with no map",
+       {{"floors/floor01.txt", open}, {"events/floor04.toml", FloorEvents(4, Ev(1, 1, "trap", trap))}},
+       "events/floor04.toml:2: floor 4 (1,1) trap: floor 4 has no map, so the square is not there"},
+      {"an event in rock",
        {{"floors/floor01.txt", OpenWithRock(8, 8).Text()},
-        {"event_squares.toml", SquareEntry(1, 8, 8, "text")}},
-       "event_squares.toml:1: floor 1 (8,8) text: the square is solid rock"},
+        {"events/floor01.toml", FloorEvents(1, Ev(8, 8, "trap", trap))}},
+       "events/floor01.toml:2: floor 1 (8,8) trap: the square is solid rock"},
       {"a signboard on an open side",
        {{"floors/floor01.txt", open},
-        {"event_squares.toml", SquareEntry(1, 2, 2, "signboard", "facing = 0\n")}},
-       "event_squares.toml:1: floor 1 (2,2) signboard (facing north): it is read off the north side, which "
+        {"events/floor01.toml", FloorEvents(1, Ev(2, 2, "signboard", trap, "facing = 0\n"))}},
+       "events/floor01.toml:2: floor 1 (2,2) signboard (facing north): it is read off the north side, which "
        "has "
        "no wall"},
       {"a facing the party never takes there",
        {{"floors/floor01.txt", teleportFirst.Text()},
-        {"event_squares.toml",
-         SquareEntry(1, 10, 10, "text", "facing = 0\n") +
-             SquareEntry(1, 10, 10, "teleport", "facing = [1, 2, 3]\n" + Target(1, 0, 5))}},
-       "event_squares.toml:1: floor 1 (10,10) text (facing north): the party reaches the square but never "
+        {"events/floor01.toml",
+         FloorEvents(1, Ev(10, 10, "text", trap, "facing = 0\n") +
+                            Ev(10, 10, "teleport", "{ teleport = [1, 0, 5] }", "facing = [1, 2, 3]\n"))}},
+       "events/floor01.toml:2: floor 1 (10,10) text (facing north): the party reaches the square but never "
        "faces "
        "north there"},
-      {"two events on one square and facing",
+      {"an event behind one without a `when`",
        {{"floors/floor01.txt", open},
-        {"event_squares.toml", SquareEntry(1, 4, 4, "trap") + SquareEntry(1, 4, 4, "text", "facing = 2\n")}},
-       "event_squares.toml:7: floor 1 (4,4) text (facing south): the square is also a trap (line 1) for the "
-       "same facing"},
-      {"a floor no stair leads to",
+        {"events/floor01.toml",
+         FloorEvents(1, Ev(4, 4, "trap", trap) + Ev(4, 4, "text", trap, "facing = 2\n"))}},
+       "events/floor01.toml:7: floor 1 (4,4) text (facing south): it never runs: the trap of line 2 comes "
+       "first "
+       "on this square and facing, and has no `when`"},
+      {"a floor no way leads to",
        {{"floors/floor01.txt", open},
         {"floors/floor02.txt", open},
         {"floors/floor03.txt", open},
-        {"event_squares.toml", SquareEntry(1, 5, 5, "stairs-down", Target(3, 1, 1))}},
+        {"events/floor01.toml",
+         FloorEvents(1, Ev(5, 5, "stairs-down", "{ stairs = \"down\", to = [3, 1, 1] }"))},
+        {"events/floor03.toml", "floor = 3\n"}},
        "floors/floor02.txt:1: no stairs, gate, chute or teleport the party can reach from the start leads to "
        "floor 2"},
       {"a floor part its stair does not reach",
        {{"floors/floor01.txt", open},
         {"floors/floor02.txt", ClosedRoom().Text()},
-        {"event_squares.toml", SquareEntry(1, 5, 5, "stairs-down", Target(2, 0, 0))}},
+        {"events/floor01.toml",
+         FloorEvents(1, Ev(5, 5, "stairs-down", "{ stairs = \"down\", to = [2, 0, 0] }"))},
+        {"events/floor02.toml", "floor = 2\n"}},
        "floors/floor02.txt:17: 4 open squares cannot be reached from (0,0): (5,5), (6,5), (5,6), (6,6)"},
-      {"a stair without a target",
-       {{"event_squares.toml", SquareEntry(1, 5, 5, "stairs-down")}},
-       "event_squares.toml:1: target_floor is missing"},
-      {"a kind the scripts do not have",
-       {{"event_squares.toml", SquareEntry(1, 5, 5, "stair")}},
-       "event_squares.toml:5: kind must be one of stairs-down, stairs-up"},
-      {"a facing that is no direction",
-       {{"event_squares.toml", SquareEntry(1, 5, 5, "trap", "facing = [0, 4]\n")}},
-       "event_squares.toml:6: a facing is 0 (north), 1 (east), 2 (south) or 3 (west)"},
+      {"what the reader of the events refuses",
+       {{"events/floor01.toml", FloorEvents(1, Ev(5, 5, "trap", trap, "facing = [0, 4]\n"))}},
+       "events/floor01.toml:6: facing = 4 is outside 0..3"},
   };
   for (const Fault& f : faults) {
     TempDir dir;
-    WriteEmptySources(dir.Path());
-    for (const auto& [name, text] : f.files) WriteText(dir / name, text);
+    WriteFiles(dir.Path(), f.files);
     const auto problems = Diagnose(dir.Path());
     EXPECT_TRUE(AnyHas(problems, (dir.Path() / f.expected).string())) << f.what << ":\n" << Joined(problems);
   }
 }
 
-// A part walled off from the start is fine when a listed teleport, gate,
-// chute or stair lands in it: the walk follows them as the party does.
+// A part walled off from the start is fine when a teleport, gate, chute or
+// stair lands in it: the walk follows them as the party does.
 TEST(QeldataCheck, ASealedPartReachedByATeleportIsReachable) {
-  for (const std::string kind : {"teleport", "gate", "chute", "stairs-down"}) {
+  for (const std::string way :
+       {"{ teleport = [1, 5, 5] }", "{ ask = \"入る？\", yes = [{ teleport = [1, 5, 5] }] }",
+        "{ chute = [1, 5, 5] }", "{ stairs = \"down\", to = [1, 5, 5] }"}) {
     TempDir dir;
-    WriteEmptySources(dir.Path());
-    WriteText(dir / "floors" / "floor01.txt", ClosedRoom().Text());
-    WriteText(dir / "event_squares.toml",
-              SquareEntry(1, 0, 1, kind, Target(1, 5, 5)) + SquareEntry(1, 6, 6, "trap"));
+    WriteFiles(dir.Path(), {{"floors/floor01.txt", ClosedRoom().Text()},
+                            {"events/floor01.toml",
+                             FloorEvents(1, Ev(0, 1, "event", way) + Ev(6, 6, "trap", "{ trap = true }"))}});
     const auto problems = Diagnose(dir.Path());
-    EXPECT_TRUE(problems.empty()) << kind << ":\n" << Joined(problems);
+    EXPECT_TRUE(problems.empty()) << way << ":\n" << Joined(problems);
   }
 }
 
-// A teleport that fires for every facing cannot be walked across: what lies
-// only beyond it is out of reach.
+// A teleport that always fires cannot be walked across: what lies only
+// beyond it is out of reach. One behind a `when`, or behind an event with a
+// `when` that may run instead, may leave the party where it is.
 TEST(QeldataCheck, NobodyWalksOverATeleport) {
   MapRows corridor;  // row 3 from (0,3) to (4,3), walled all round
   for (int x = 0; x <= 4; ++x) {
@@ -472,13 +486,36 @@ TEST(QeldataCheck, NobodyWalksOverATeleport) {
   corridor.Between(4, 3, 'e');
   corridor.Between(0, 3, 'w');
   corridor.Between(0, 3, 'n', ' ');  // the way in from the rest of the floor
+  const std::string teleport = "{ teleport = [1, 9, 9] }";
+  const std::string flagged = "when = { flag = 3 }\n";
+  const std::vector<std::pair<std::string, bool>> squares = {
+      {Ev(2, 3, "teleport", teleport), true},
+      {Ev(2, 3, "teleport", teleport, flagged), false},
+      {Ev(2, 3, "text", "{ texts = [1] }", flagged) + Ev(2, 3, "teleport", teleport), false},
+  };
+  for (const auto& [events, blocked] : squares) {
+    TempDir dir;
+    WriteFiles(dir.Path(),
+               {{"floors/floor01.txt", corridor.Text()},
+                {"events/floor01.toml", FloorEvents(1, events + Ev(9, 9, "event", "{ set_flag = 3 }"))}});
+    const auto problems = Diagnose(dir.Path());
+    EXPECT_EQ(AnyHas(problems, "2 open squares cannot be reached from (0,0): (3,3), (4,3)"), blocked)
+        << events << Joined(problems);
+  }
+}
+
+// While a floor the walk sets foot on has no events written, its stairs
+// and teleports are unknown: nothing is said about what lies beyond.
+TEST(QeldataCheck, ReachabilityWaitsForTheEventsOnTheWay) {
   TempDir dir;
-  WriteEmptySources(dir.Path());
-  WriteText(dir / "floors" / "floor01.txt", corridor.Text());
-  WriteText(dir / "event_squares.toml", SquareEntry(1, 2, 3, "teleport", Target(1, 9, 9)));
+  WriteFiles(dir.Path(), {{"floors/floor01.txt", OpenWithRock(19, 19).Text()},
+                          {"floors/floor02.txt", ClosedRoom().Text()},
+                          {"floors/floor03.txt", ClosedRoom().Text()},
+                          {"events/floor01.toml",
+                           FloorEvents(1, Ev(5, 5, "stairs-down", "{ stairs = \"down\", to = [2, 0, 0] }"))},
+                          {"events/floor03.toml", FloorEvents(3, Ev(6, 6, "trap", "{ trap = true }"))}});
   const auto problems = Diagnose(dir.Path());
-  EXPECT_TRUE(AnyHas(problems, "2 open squares cannot be reached from (0,0): (3,3), (4,3)"))
-      << Joined(problems);
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
 // One monster, each field on its own line from line 3 on, in this order:
@@ -633,6 +670,159 @@ TEST(QeldataCheck, ShippedPicturesBelongToMonstersAndExist) {
     EXPECT_TRUE(names.count(name) == 1) << name << " is no monster of monsters.toml";
     const std::string bytes = testing::ReadBytes(data / ini.Get("画像", name));
     EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << name << ": " << ini.Get("画像", name);
+  }
+}
+
+// Two floors of events that hold together, with the tables, texts and maps
+// they name: floor 1's stairs down meet floor 2's stairs up, each floor has
+// its signboard, the boss's battle rolls rows that exist, the flag it sets
+// is the one it tests. A riddle and a text share a square: the riddle's
+// `when` lets the text run. Flag 9 belongs to floor 3, which has no events
+// yet, so nobody can tell whether it is set.
+Files EventWorld() {
+  MapRows floor1;
+  floor1.Between(5, 5, 'n');
+  floor1.Between(9, 9, 'n');
+  MapRows floor2;
+  floor2.Between(6, 6, 'n');
+  const std::string events1 =
+      "floor = 1\n"
+      "[answers]\n"
+      "sun = [\"カギ\", \"鍵\", \"ＫＥＹ\"]\n" +
+      Ev(0, 0, "exit", "{ exit = true }", "facing = [0, 3]\n") +
+      Ev(3, 3, "stairs-down", "{ stairs = \"down\", to = [2, 3, 3] }") +
+      Ev(5, 5, "riddle",
+         "{ riddle = \"sun\", texts = [360, 361], question = 362, right = [{ give = 53, text = 1078 }] }",
+         "facing = 0\nwhen = { lacks = [53] }\n") +
+      Ev(5, 5, "text", "{ texts = [400, 401] }", "facing = 0\n") +
+      Ev(7, 7, "boss", "{ texts = [400] }, { battle = 670, roll = 1, music = 14 }",
+         "when = { not_flag = 3, flag = 9, carries = [53] }\n") +
+      "after = [{ take = 53 }, { set_flag = 3 }]\n" +
+      Ev(9, 9, "signboard", "{ signboard = 1, item = 225, stock = 10 }", "facing = 0\n") +
+      Ev(11, 11, "goal", "{ goal = 60 }");
+  const std::string events2 =
+      FloorEvents(2, Ev(3, 3, "stairs-up", "{ stairs = \"up\", to = [1, 3, 3] }") +
+                         Ev(6, 6, "signboard", "{ signboard = 2, item = 180, stock = 100 }", "facing = 0\n"));
+  return {{"items.toml", Armoury({})},
+          {"monsters.toml", OneMonster({})},
+          {"encounters.toml", AllEncounters({})},
+          {"strings.txt", "360\t一\n361\t二\n362\t答えは？\n1078\t正しい\n3068\t広告一\n3069\t広告二\n"},
+          {"story/floor01.txt", "400\t門番\n401\t語る\n"},
+          {"floors/floor01.txt", floor1.Text()},
+          {"floors/floor02.txt", floor2.Text()},
+          {"events/floor01.toml", events1},
+          {"events/floor02.toml", events2}};
+}
+
+TEST(QeldataCheck, EventsThatHoldTogetherHaveNoProblems) {
+  TempDir dir;
+  WriteFiles(dir.Path(), EventWorld());
+  const auto problems = Diagnose(dir.Path());
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// Floor 1's file with one event at (2,2): its header on line 2 (where the
+// problems of its `when` are told), the `when` (if any) on line 6, its steps
+// on the line after.
+std::string OneEvent(const std::string& steps, const std::string& when = "") {
+  return FloorEvents(1, Ev(2, 2, "event", steps, when.empty() ? "" : "when = " + when + "\n"));
+}
+
+TEST(QeldataCheck, EventStepsNameWhatExists) {
+  struct Fault {
+    const char* what;
+    Files files;           // written over EventWorld()
+    std::string expected;  // part of one problem line
+  };
+  const std::string riddle = "{ riddle = \"sun\", texts = [360], question = 362, right = [{ give = 53 }] }";
+  const std::vector<Fault> faults = {
+      {"a text of a run that nobody wrote",
+       {{"events/floor01.toml", OneEvent("{ texts = [400, 402] }")}},
+       "events/floor01.toml:6: floor 1 (2,2) event: text 402 is in neither strings.txt nor story/*.txt"},
+      {"the signboard's advertisement missing",
+       {{"events/floor01.toml", OneEvent("{ signboard = 1, item = 225, stock = 10, also = [401] }")},
+        {"strings.txt", "360\t一\n"}},
+       "events/floor01.toml:6: floor 1 (2,2) event: text 3068 is in neither"},
+      {"a line the game cannot show",
+       {{"events/floor01.toml", OneEvent("{ say = \"竜\U0001F409\" }")}},
+       "events/floor01.toml:6: floor 1 (2,2) event: '竜\U0001F409' has a character without a CP932 code"},
+      {"an item beyond the armoury",
+       {{"events/floor01.toml", OneEvent("{ give = 500 }")}},
+       "events/floor01.toml:6: floor 1 (2,2) event: item 500 is not an item in use in items.toml"},
+      {"a condition on an item without a name",
+       {{"events/floor01.toml", OneEvent("{ texts = [400] }", "{ carries = [300] }")},
+        {"items.toml",
+         Armoury(OnItem(300, [](const std::string& e) { return Replaced(e, "Name = \"I300\"\n", ""); }))}},
+       "events/floor01.toml:2: floor 1 (2,2) event: item 300 has no Name in items.toml"},
+      {"a rolled battle past the rows written",
+       {{"events/floor01.toml", OneEvent("{ battle = 670, roll = 2 }")}},
+       "events/floor01.toml:6: floor 1 (2,2) event: battle group 672: encounters.toml has no row 672 naming "
+       "a "
+       "monster"},
+      {"a battle on a floor's random list",
+       {{"events/floor01.toml", OneEvent("{ battle = 20 }")}},
+       "events/floor01.toml:6: floor 1 (2,2) event: battle group 20: encounter row 20 is on floor 1's random "
+       "list; an event battle's row is on floor 0"},
+      {"two answers the player types alike",
+       {{"events/floor01.toml", "floor = 1\n[answers]\nsun = [\"ｶｷﾞ\", \"カギ\", \"鍵\"]\n" +
+                                    Ev(5, 5, "riddle", riddle, "facing = 0\n")}},
+       "events/floor01.toml:9: floor 1 (5,5) riddle (facing north): answers sun: 'カギ' is the same answer "
+       "as "
+       "'ｶｷﾞ' (both are typed as カギ)"},
+      {"an answer nobody can type",
+       {{"events/floor01.toml",
+         "floor = 1\n[answers]\nsun = [\"\U0001F511\"]\n" + Ev(5, 5, "riddle", riddle)}},
+       "events/floor01.toml:8: floor 1 (5,5) riddle: answers sun: '\U0001F511' has a character without a "
+       "CP932 code"},
+      {"a flag of the signboards",
+       {{"events/floor01.toml", OneEvent("{ set_flag = 1 }")}},
+       "events/floor01.toml:6: floor 1 (2,2) event: set_flag 1: flags 1 and 2 are"},
+      {"a flag tested that nothing sets",
+       {{"events/floor01.toml", OneEvent("{ texts = [400] }", "{ flag = 4 }")}},
+       "events/floor01.toml:2: floor 1 (2,2) event: flag 4 is tested, but no event sets it"},
+      {"a signboard on the wrong floor",
+       {{"events/floor01.toml", OneEvent("{ signboard = 2, item = 180, stock = 100 }")}},
+       "events/floor01.toml:6: floor 1 (2,2) event: signboard 2 belongs on floor 2"},
+      {"a signboard twice",
+       {{"events/floor02.toml",
+         FloorEvents(2, Ev(3, 3, "stairs-up", "{ stairs = \"up\", to = [1, 3, 3] }") +
+                            Ev(6, 6, "signboard", "{ signboard = 2, item = 180, stock = 100 }") +
+                            Ev(7, 7, "signboard", "{ signboard = 2, item = 180, stock = 100 }"))}},
+       "events/floor02.toml:16: floor 2 (7,7) signboard: signboard 2 is also floor 2 (6,6) signboard (line "
+       "11)"},
+      {"a signboard whose board before it is missing",
+       {{"events/floor01.toml", OneEvent("{ texts = [400] }")}},
+       "events/floor02.toml:12: floor 2 (6,6) signboard (facing north): signboard 2 is never read: no event "
+       "has "
+       "signboard 1"},
+      {"stairs up that go down",
+       {{"events/floor01.toml", OneEvent("{ stairs = \"up\", to = [2, 9, 9] }")}},
+       "events/floor01.toml:6: floor 1 (2,2) event: the stairs up to floor 2 (9,9) lead down"},
+      {"the two ends of a staircase that do not meet",
+       {{"events/floor02.toml",
+         FloorEvents(2, Ev(3, 3, "stairs-up", "{ stairs = \"up\", to = [1, 4, 3] }"))}},
+       "events/floor01.toml:14: floor 1 (3,3) stairs-down: the stairs down to floor 2 (3,3) land on stairs "
+       "that "
+       "lead to floor 1 (4,3), not back here"},
+      {"an altar of an item that ends nothing",
+       {{"events/floor01.toml", OneEvent("{ goal = 62 }")}},
+       "events/floor01.toml:6: floor 1 (2,2) event: goal 62: the quest ends with item 60 or 61"},
+      {"an aftermath without a battle",
+       {{"events/floor01.toml", OneEvent("{ texts = [400] }") + "after = [{ give = 53 }]\n"}},
+       "events/floor01.toml:2: after runs once the event's battle is won, but do has no battle"},
+      {"a story text that strings.txt has",
+       {{"story/floor01.txt", "400\t門番\n3068\t広告\n"}},
+       "story/floor01.txt:2: text 3068 is already in strings.txt (line 5)"},
+      {"a story line without its tab",
+       {{"story/floor02.txt", "# floor 2\n500 門\n"}},
+       "story/floor02.txt:2: expected id<TAB>text"},
+  };
+  for (const Fault& f : faults) {
+    TempDir dir;
+    WriteFiles(dir.Path(), EventWorld());
+    for (const auto& [name, text] : f.files) WriteText(dir / name, text);
+    const auto problems = Diagnose(dir.Path());
+    EXPECT_TRUE(AnyHas(problems, (dir.Path() / f.expected).string())) << f.what << ":\n" << Joined(problems);
   }
 }
 

@@ -48,9 +48,10 @@ bool Has(const Picture& r, const std::string& text) {
 }
 
 // Each side is drawn as both squares have it: one glyph where they agree,
-// an arrow where only one of them is walled; flags, rock and named squares
-// fill the squares, and the legend names the squares.
-TEST(QeldataMap, DrawsBothSquaresOfEachSideFlagsAndNamedSquares) {
+// an arrow where only one of them is walled; flags, rock and event squares
+// fill the squares, and the legend names the events and where the party
+// arrives.
+TEST(QeldataMap, DrawsBothSquaresOfEachSideFlagsAndEvents) {
   TempDir dir;
   WriteEmptySources(dir.Path());
   MapRows m;
@@ -68,10 +69,11 @@ TEST(QeldataMap, DrawsBothSquaresOfEachSideFlagsAndNamedSquares) {
   }
   m.Between(3, 4, 'n');
   WriteText(dir / "floors" / "floor02.txt", m.Text());
-  WriteText(dir / "event_squares.toml",
-            "[[square]]\nfloor = 2\nx = 3\ny = 4\nfacing = 0\nkind = \"signboard\"\nnote = \"看板\"\n\n"
-            "[[square]]\nfloor = 5\nx = 1\ny = 1\nkind = \"teleport\"\n"
-            "target_floor = 2\ntarget_x = 12\ntarget_y = 12\n");
+  WriteText(dir / "events" / "floor02.toml",
+            "floor = 2\n[[event]]\nx = 3\ny = 4\nfacing = 0\nkind = \"signboard\"\nnote = \"看板\"\n"
+            "when = { lacks = [53] }\ndo = [{ texts = [990] }]\n");
+  WriteText(dir / "events" / "floor05.toml",
+            "floor = 5\n[[event]]\nx = 1\ny = 1\nkind = \"teleport\"\ndo = [{ teleport = [2, 12, 12] }]\n");
   const Picture r = Map({"map", "2", dir.Path().string()});
   ASSERT_EQ(r.Status, kExitOk) << r.Err;
   ASSERT_GE(r.Lines.size(), 43u);
@@ -91,7 +93,7 @@ TEST(QeldataMap, DrawsBothSquaresOfEachSideFlagsAndNamedSquares) {
   EXPECT_EQ(Centre(r, 3, 4), " A ");
   EXPECT_EQ(Centre(r, 12, 12), " @ ");
   EXPECT_EQ(Centre(r, 4, 4), "   ");
-  EXPECT_TRUE(Has(r, "  A (3,4) signboard, north: 看板")) << r.Lines.size();
+  EXPECT_TRUE(Has(r, "  A (3,4) signboard, north, when lacks 53: 看板")) << r.Lines.size();
   EXPECT_TRUE(Has(r, "  @ (12,12) from floor 5 (1,1) teleport"));
 }
 
@@ -124,7 +126,7 @@ TEST(QeldataMap, DrawsEveryShippedFloor) {
   for (int floor = 1; floor <= 15; ++floor) {
     const Picture r = Map({"map", std::to_string(floor), QUORVATH_SOURCE_DIR "/data"});
     EXPECT_EQ(r.Status, kExitOk) << "floor " << floor << ": " << r.Err;
-    EXPECT_TRUE(Has(r, "Named squares:")) << "floor " << floor;
+    EXPECT_GE(r.Lines.size(), 43u) << "floor " << floor;
   }
 }
 

@@ -31,6 +31,7 @@ class FocusTest : public ::testing::Test {
     WriteContentGame(dir_.Path());
     app_ = std::make_unique<GameApp>(TestStartOptions(dir_.Path()), player_);
     ASSERT_TRUE(app_->Start()) << app_->Error();
+    app_->GetGame().Events = &WayHomeEvents();
     main_ = app_->Main();
     main_->resize(1024, 768);
     QApplication::setActiveWindow(main_);

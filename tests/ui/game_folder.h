@@ -4,8 +4,10 @@
 // its own file, and start options that use the folder's own settings store.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/file_io.h"
+#include "maze/event_script.h"
 #include "sound/scene_music.h"
 #include "ui/game_app.h"
 
@@ -29,6 +31,21 @@ inline StartOptions TestStartOptions(const std::filesystem::path& dir, bool skip
   o.skipTitle = skipTitle;
   o.seed = 1;
   return o;
+}
+
+// The maze's events of a test that walks to the way home: floor 1's (0, 0),
+// facing north or west, leads back to the castle, whatever the shipped
+// floors hold.
+inline const EventBook& WayHomeEvents() {
+  static const EventBook book = [] {
+    EventBook b;
+    std::vector<ScriptProblem> problems;
+    ParseEventFile(
+        "floor = 1\n[[event]]\nx = 0\ny = 0\nfacing = [0, 3]\nkind = \"exit\"\ndo = [{ exit = true }]\n",
+        "floor01.toml", b, problems);
+    return b;
+  }();
+  return book;
 }
 
 }  // namespace quorvath::ui

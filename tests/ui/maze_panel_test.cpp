@@ -105,6 +105,7 @@ TEST_F(MazePanelTest, DiveWalkSuspendResumeAndGoHome) {
   ASSERT_TRUE(app.Start()) << app.Error();
   MainWindow* main = app.Main();
   Game& game = app.GetGame();
+  game.Events = &WayHomeEvents();
   main->resize(1024, 768);
   FormParty(app);
   QTest::keyClick(main->findChild<QListWidget*>("lstVerandil"), Qt::Key_E);

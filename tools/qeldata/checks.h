@@ -13,12 +13,22 @@ namespace quorvath::qeldata {
 // that loaded without problems.
 std::vector<Problem> CheckContent(const Content& content);
 
-// The maze as the party walks it (floor_checks.cpp), with the named squares
-// of event_squares.toml: every open square of a floor can be reached from
-// where the party arrives on it; the named squares are open, reachable in
-// the facing their events need, and send the party onto open ground.
+// The maze as the party walks it (floor_checks.cpp), with the events of
+// events/floorNN.toml: every open square of a floor can be reached from
+// where the party arrives on it; the events' squares are open, reachable in
+// the facing their events need, not hidden behind an earlier event, and
+// their ways lead onto open ground. Reachability is judged once every floor
+// the walk sets foot on has its events written.
 void CheckReachability(const Content& content, std::vector<Problem>& out);
 void CheckEventSquares(const Content& content, std::vector<Problem>& out);
+
+// The events against the rest of the content (event_checks.cpp): the texts
+// their steps show are in the string table, the items they name exist, their
+// battles draw encounter rows of floor 0 with monsters, riddle answers are
+// distinct once folded, tested flags are set, signboard n is on floor n
+// once, stairs lead the way they say and their two ends meet, goal altars
+// give a goal item.
+void CheckEventReferences(const Content& content, std::vector<Problem>& out);
 
 // The spell and chest trap tables as the player meets them (spell_checks.cpp):
 // every spell name, SpellNo and trap name once, every spell-book cell filled;

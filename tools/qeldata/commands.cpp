@@ -10,7 +10,6 @@
 #include "qeldata/balance.h"
 #include "qeldata/checks.h"
 #include "qeldata/content.h"
-#include "qeldata/event_squares.h"
 #include "qeldata/map_view.h"
 
 namespace quorvath::qeldata {
@@ -21,7 +20,7 @@ constexpr const char* kUsage =
     "usage: qeldata compile SRC_DIR OUT_DIR     write OUT_DIR/QEL1.DAT and QEL2.DAT from the sources\n"
     "       qeldata decompile DAT_DIR OUT_DIR   write the sources of DAT_DIR/QEL1.DAT and QEL2.DAT\n"
     "       qeldata check SRC_DIR               list every problem of the sources\n"
-    "       qeldata map N [SRC_DIR]             draw floor N (1..15) and its named squares (data/)\n"
+    "       qeldata map N [SRC_DIR]             draw floor N (1..15) and its events (data/)\n"
     "       qeldata balance SRC_DIR [--battles N] [--seed S]\n"
     "                                           fight each floor's encounters and the event battles\n"
     "                                           with the standard party (500 battles each)\n";
@@ -100,11 +99,11 @@ int Map(const std::string& floorText, const fs::path& src, std::ostream& out, st
     err << "qeldata: '" << floorText << "' is not a floor; the maze has floors 1.." << kFloors - 1 << "\n";
     return kExitFailure;
   }
+  // The picture helps to find what a problem is about: it is drawn anyway,
+  // with what could be read.
   std::vector<Problem> problems;
   const Content content = LoadSources(src, problems);
-  if (Report(problems, err) != kExitOk) return kExitProblems;
-  const EventSquares events = LoadEventSquares(src, problems);
-  out << FloorPicture(*content.Master, floor, events.Squares);
+  out << FloorPicture(*content.Master, floor, content.Events.Book);
   return Report(problems, err);
 }
 

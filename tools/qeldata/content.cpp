@@ -7,6 +7,7 @@
 
 #include "core/codec.h"
 #include "core/file_io.h"
+#include "qeldata/maze_events.h"
 #include "qeldata/maze_map.h"
 #include "qeldata/toml_fields.h"
 
@@ -321,6 +322,8 @@ Content LoadSources(const fs::path& dir, std::vector<Problem>& problems) {
   LoadEncounters(dir, *c.Master, s.Encounters, problems);
   LoadFloors(dir, *c.Master, s.Floors, problems);
   LoadRecipes(dir, c, problems);
+  LoadMazeEvents(dir, c.Events, problems);
+  c.Texts = LoadTexts(dir, problems);
   return c;
 }
 

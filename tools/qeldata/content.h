@@ -12,6 +12,8 @@
 
 #include "core/fusion_recipes.h"
 #include "core/game.h"
+#include "core/string_table.h"
+#include "maze/event_script.h"
 
 // The game content as the designers write it: TOML tables and one text map
 // per maze floor under data/. This library turns those sources into the
@@ -68,6 +70,13 @@ struct SourceMap {
   std::array<FloorSource, kFloors> Floors;
 };
 
+// The maze's events: each floor's file (events/floorNN.toml) read into one
+// book by the game's own reader.
+struct MazeEvents {
+  EventBook Book;
+  std::array<std::string, kFloors> Files;  // floor f's file, "" when it has none
+};
+
 // Everything the sources describe. The tables live on the heap: together
 // they are too big for a comfortable stack frame.
 struct Content {
@@ -78,6 +87,9 @@ struct Content {
   // table built into the game (a decompiled folder has none of its own).
   std::vector<FusionRecipe> Recipes = BuiltInFusionRecipes();
   std::string RecipesFile{"recipes.txt"};
+  MazeEvents Events;
+  // strings.txt and story/*.txt, as the game joins them.
+  StringTable Texts;
 };
 
 // Source file names under the content folder.
@@ -90,6 +102,9 @@ inline constexpr std::string_view kEncountersFile = "encounters.toml";
 inline constexpr std::string_view kGameVarsFile = "game_vars.toml";
 inline constexpr std::string_view kRecipesFile = "recipes.txt";
 inline constexpr std::string_view kFloorsFolder = "floors";
+inline constexpr std::string_view kEventsFolder = "events";
+inline constexpr std::string_view kStringsFile = "strings.txt";
+inline constexpr std::string_view kStoryFolder = "story";
 std::string FloorFileName(int floor);  // "floor07.txt"
 
 // Reads every source under `dir`. What a file says wrongly goes to

@@ -1,18 +1,18 @@
-// The rules of the maze as the party walks it: the named squares of
-// event_squares.toml sit on open ground the party can reach, facing the way
-// their events need; stairs, gates, the chute and teleports land on open
-// squares; and every open square of a floor can be reached from where the
-// party arrives on it.
+// The rules of the maze as the party walks it: the events of
+// events/floorNN.toml sit on open ground the party can reach, facing the way
+// they need; stairs, gates, the chute and teleports land on open squares; no
+// event hides behind an earlier one; and every open square of a floor can be
+// reached from where the party arrives on it.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "qeldata/checks.h"
-#include "qeldata/event_squares.h"
+#include "qeldata/maze_events.h"
 #include "qeldata/maze_map.h"
 
 namespace quorvath::qeldata {
@@ -49,25 +49,33 @@ bool IsBuilt(const Content& c, int floor) {
   return false;
 }
 
-std::string Describe(const EventSquare& e) {
-  std::string text =
-      "floor " + std::to_string(e.Floor) + " " + Where(e.X, e.Y) + " " + std::string(KindName(e.Kind));
-  if (e.Facings != kAnyFacing) text += " (facing " + FacingText(e.Facings) + ")";
-  return text;
-}
-
-std::string TargetText(const EventSquare& e) {
-  return "floor " + std::to_string(e.TargetFloor) + " " + Where(e.TargetX, e.TargetY);
-}
+// What the walk needs of one event.
+struct Fired {
+  const MazeEvent* Event;
+  std::vector<EventTarget> Targets;
+  bool Spins = false;
+  bool SendsAway = false;  // when it runs
+  bool Always = false;
+};
 
 // Where the party can be, square by square and facing by facing. Events
 // fire when the party steps onto a square or turns on it; a party standing
 // on a square has its event behind it (it arrived there by stairs or a
-// teleport, or the event has run).
+// teleport, or the event has run). Of a square's events the first whose
+// facing and `when` hold runs; the walk does not know the party's items and
+// flags, so every event up to the first without a `when` may be the one.
 class Walk {
  public:
-  Walk(const Content& c, const EventSquares& events) : c_(c) {
-    for (const EventSquare& e : events.Squares) at_[{e.Floor, e.X, e.Y}].push_back(&e);
+  explicit Walk(const Content& c) : c_(c) {
+    for (int f = 1; f < kFloors; ++f) {
+      for (const MazeEvent& e : c.Events.Book.Floors[static_cast<std::size_t>(f)]) {
+        Fired info{&e, Targets(e)};
+        ForEachStep(e.Do, [&](const EventStep& s) { info.Spins = info.Spins || s.Op == StepOp::kSpin; });
+        info.SendsAway = TeleportsAtOnce(e);
+        info.Always = Unconditional(e);
+        events_[static_cast<std::size_t>(f)].push_back(std::move(info));
+      }
+    }
   }
 
   void Stand(int f, int x, int y, int g) {
@@ -92,6 +100,12 @@ class Walk {
   // The facings in which the party steps or turns onto the square.
   int Arrivals(int f, int x, int y) const { return arrived_[Index(f, x, y)]; }
   bool Reached(int f, int x, int y) const { return (arrived_[Index(f, x, y)] | stood_[Index(f, x, y)]) != 0; }
+  bool SetFootOn(int f) const {
+    for (int i = 0; i < kFloorSide * kFloorSide; ++i) {
+      if (Reached(f, i % kFloorSide, i / kFloorSide)) return true;
+    }
+    return false;
+  }
 
  private:
   static int Wrap(int v) { return (v + kFloorSide) % kFloorSide; }
@@ -103,20 +117,23 @@ class Walk {
     std::uint8_t& bits = arrived_[Index(f, x, y)];
     if ((bits & (1 << g)) != 0) return;
     bits = static_cast<std::uint8_t>(bits | (1 << g));
-    std::vector<const EventSquare*> firing;
-    if (const auto it = at_.find({f, x, y}); it != at_.end()) {
-      for (const EventSquare* e : it->second) {
-        if ((e->Facings & (1 << g)) != 0) firing.push_back(e);
-      }
-    }
+    // The party stays unless an event surely runs and every event that may
+    // be the one sends it away.
     bool sent = false;
+    bool sending = true;
     bool spun = false;
-    for (const EventSquare* e : firing) {
+    for (const Fired& e : events_[static_cast<std::size_t>(f)]) {
+      const MazeEvent& m = *e.Event;
+      if ((!m.Anywhere && (m.X != x || m.Y != y)) || (m.Facings & (1 << g)) == 0) continue;
       // Stairs, gates and the chute ask first, so the party may also stay;
       // a teleport does not ask. The facing goes along.
-      if (HasTarget(e->Kind)) Stand(e->TargetFloor, e->TargetX, e->TargetY, g);
-      sent = sent || e->Kind == EventKind::kTeleport;
-      spun = spun || e->Kind == EventKind::kSpinner;
+      for (const EventTarget& t : e.Targets) Stand(t.To.Floor, t.To.X, t.To.Y, g);
+      sending = sending && e.SendsAway;
+      spun = spun || e.Spins;
+      if (e.Always) {
+        sent = sending;
+        break;
+      }
     }
     if (sent) return;
     for (int h = 0; h < 4; ++h) {
@@ -125,36 +142,46 @@ class Walk {
   }
 
   const Content& c_;
-  std::map<std::tuple<int, int, int>, std::vector<const EventSquare*>> at_;
+  std::array<std::vector<Fired>, kFloors> events_;
   std::array<std::uint8_t, kFloors * kFloorSide * kFloorSide> arrived_{};
   std::array<std::uint8_t, kFloors * kFloorSide * kFloorSide> stood_{};
   std::vector<std::tuple<int, int, int, int>> todo_;
 };
 
-EventSquares LoadQuietly(const Content& c) {
-  Problems ignored;  // CheckEventSquares reports them
-  return LoadEventSquares(ContentFolder(c), ignored);
-}
-
-// The walk from the start of an expedition, when floor 1 is built.
-bool WalkFromStart(const Content& c, Walk& walk) {
-  if (!IsBuilt(c, kStartFloor) || IsSolid(SquareAt(*c.Master, kStartFloor, 0, 0))) return false;
-  walk.Stand(kStartFloor, 0, 0, kStartFacing);
-  walk.Run();
-  return true;
-}
+// The walk from the start of an expedition, and whether its verdicts hold:
+// they do once every floor it sets foot on has its events written (a floor
+// without them may have ways on that the walk cannot know), or, when the
+// party cannot start, once every drawn floor has them.
+struct Exploration {
+  explicit Exploration(const Content& c) : Party(c) {
+    Started = IsBuilt(c, kStartFloor) && !IsSolid(SquareAt(*c.Master, kStartFloor, 0, 0));
+    if (Started) {
+      Party.Stand(kStartFloor, 0, 0, kStartFacing);
+      Party.Run();
+    }
+    for (int f = 1; f < kFloors; ++f) {
+      if (IsBuilt(c, f) && !HasEvents(c, f) && (!Started || Party.SetFootOn(f))) Known = false;
+    }
+  }
+  Walk Party;
+  bool Started = false;
+  bool Known = true;
+};
 
 // The squares of `floor` the party arrives on from elsewhere: the start, and
 // the targets of stairs, gates, the chute and teleports of other floors.
-std::vector<std::pair<int, int>> Entries(const EventSquares& events, int floor) {
+std::vector<std::pair<int, int>> Entries(const Content& c, int floor) {
   std::vector<std::pair<int, int>> entries;
   if (floor == kStartFloor) entries.emplace_back(0, 0);
-  for (const EventSquare& e : events.Squares) {
-    if (!HasTarget(e.Kind) || e.TargetFloor != floor || e.Floor == floor) continue;
-    const std::pair<int, int> at{e.TargetX, e.TargetY};
-    bool known = false;
-    for (const auto& entry : entries) known = known || entry == at;
-    if (!known) entries.push_back(at);
+  for (int f = 1; f < kFloors; ++f) {
+    if (f == floor) continue;
+    for (const MazeEvent& e : c.Events.Book.Floors[static_cast<std::size_t>(f)]) {
+      for (const EventTarget& t : Targets(e)) {
+        if (t.To.Floor != floor) continue;
+        const std::pair<int, int> at{t.To.X, t.To.Y};
+        if (std::find(entries.begin(), entries.end(), at) == entries.end()) entries.push_back(at);
+      }
+    }
   }
   return entries;
 }
@@ -171,61 +198,70 @@ std::string ListSquares(const std::vector<std::pair<int, int>>& squares, std::si
 }  // namespace
 
 void CheckEventSquares(const Content& c, std::vector<Problem>& out) {
-  const EventSquares events = LoadEventSquares(ContentFolder(c), out);
-  if (events.Squares.empty()) return;
-  Walk walk(c, events);
-  const bool started = WalkFromStart(c, walk);
-  if (!started) {
+  bool any = false;
+  for (const auto& floor : c.Events.Book.Floors) any = any || !floor.empty();
+  if (!any) return;
+  const Exploration walk(c);
+  if (!walk.Started) {
     const FloorSource& where = c.Sources.Floors[kStartFloor];
     out.push_back({where.File, where.LineOf(0, 0),
                    "the party starts at (0,0) of floor 1, which is " +
                        std::string(IsBuilt(c, kStartFloor) ? "solid rock" : "not drawn") +
-                       ": no event square can be reached"});
+                       ": no event can be reached"});
   }
-  auto fail = [&](const EventSquare& e, const std::string& message) {
-    out.push_back({events.File, e.Line, Describe(e) + ": " + message});
-  };
-  for (const EventSquare& e : events.Squares) {
-    if (!IsBuilt(c, e.Floor)) {
-      fail(e, "floor " + std::to_string(e.Floor) + " has no map, so the square is not there");
-      continue;
-    }
-    const Square here = SquareAt(*c.Master, e.Floor, e.X, e.Y);
-    if (HasTarget(e.Kind)) {
-      if (!IsBuilt(c, e.TargetFloor)) {
-        fail(e, "its target " + TargetText(e) + " is on a floor with no map");
-      } else if (IsSolid(SquareAt(*c.Master, e.TargetFloor, e.TargetX, e.TargetY))) {
-        fail(e, "its target " + TargetText(e) + " is solid rock: the party would be lost in it");
+  for (int f = 1; f < kFloors; ++f) {
+    const std::vector<MazeEvent>& events = c.Events.Book.Floors[static_cast<std::size_t>(f)];
+    const std::string& file = c.Events.Files[static_cast<std::size_t>(f)];
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const MazeEvent& e = events[i];
+      auto fail = [&](int line, const std::string& message) {
+        out.push_back({file, line, Describe(e) + ": " + message});
+      };
+      if (!IsBuilt(c, f)) {
+        fail(e.Line, "floor " + std::to_string(f) + " has no map, so the square is not there");
+        continue;
       }
-    }
-    if (IsSolid(here)) {
-      fail(e, "the square is solid rock (four walls and no door)");
-      continue;
-    }
-    if (HangsOnWall(e.Kind) && e.Facings != kAnyFacing) {
-      for (int g = 0; g < 4; ++g) {
-        if ((e.Facings & (1 << g)) != 0 && (here.Walls & kSideBit[static_cast<std::size_t>(g)]) == 0 &&
-            (here.Doors & kSideBit[static_cast<std::size_t>(g)]) == 0) {
-          fail(e, "it is read off the " + FacingText(1 << g) + " side, which has no wall");
+      for (const EventTarget& t : Targets(e)) {
+        if (!IsBuilt(c, t.To.Floor)) {
+          fail(t.Line, "its target " + SquareText(t.To) + " is on a floor with no map");
+        } else if (IsSolid(SquareAt(*c.Master, t.To.Floor, t.To.X, t.To.Y))) {
+          fail(t.Line, "its target " + SquareText(t.To) + " is solid rock: the party would be lost in it");
         }
       }
-    }
-    if (started && (walk.Arrivals(e.Floor, e.X, e.Y) & e.Facings) == 0) {
-      fail(e, walk.Reached(e.Floor, e.X, e.Y)
-                  ? "the party reaches the square but never faces " + FacingText(e.Facings) + " there"
-                  : "the party cannot reach the square from the start at floor 1 (0,0)");
-    }
-  }
-  // The script runs the first event whose square and facing match; a second
-  // event of another kind on the same square and facing would never run.
-  for (std::size_t i = 0; i < events.Squares.size(); ++i) {
-    const EventSquare& a = events.Squares[i];
-    for (std::size_t j = 0; j < i; ++j) {
-      const EventSquare& b = events.Squares[j];
-      if (a.Floor == b.Floor && a.X == b.X && a.Y == b.Y && a.Kind != b.Kind &&
-          (a.Facings & b.Facings) != 0) {
-        fail(a, "the square is also a " + std::string(KindName(b.Kind)) + " (line " + std::to_string(b.Line) +
-                    ") for the same facing; only one of the two can run");
+      if (e.Anywhere) continue;
+      const Square here = SquareAt(*c.Master, f, e.X, e.Y);
+      if (IsSolid(here)) {
+        fail(e.Line, "the square is solid rock (four walls and no door)");
+        continue;
+      }
+      if (HangsOnWall(e) && e.Facings != kAnyFacing) {
+        for (int g = 0; g < 4; ++g) {
+          const int bit = kSideBit[static_cast<std::size_t>(g)];
+          if ((e.Facings & (1 << g)) != 0 && (here.Walls & bit) == 0 && (here.Doors & bit) == 0) {
+            fail(e.Line, "it is read off the " + FacingText(1 << g) + " side, which has no wall");
+          }
+        }
+      }
+      // The script runs the first event whose square, facing and `when`
+      // hold: behind events without a `when` that take all its facings, an
+      // event never runs.
+      int covered = 0;
+      const MazeEvent* first = nullptr;
+      for (std::size_t j = 0; j < i; ++j) {
+        const MazeEvent& b = events[j];
+        if ((!b.Anywhere && (b.X != e.X || b.Y != e.Y)) || !Unconditional(b) || (b.Facings & e.Facings) == 0)
+          continue;
+        covered |= b.Facings;
+        if (first == nullptr) first = &b;
+      }
+      if (first != nullptr && (e.Facings & ~covered) == 0) {
+        fail(e.Line, "it never runs: the " + first->Kind + " of line " + std::to_string(first->Line) +
+                         " comes first on this square and facing, and has no `when`");
+      }
+      if (walk.Started && walk.Known && (walk.Party.Arrivals(f, e.X, e.Y) & e.Facings) == 0) {
+        fail(e.Line, walk.Party.Reached(f, e.X, e.Y)
+                         ? "the party reaches the square but never faces " + FacingText(e.Facings) + " there"
+                         : "the party cannot reach the square from the start at floor 1 (0,0)");
       }
     }
   }
@@ -234,25 +270,21 @@ void CheckEventSquares(const Content& c, std::vector<Problem>& out) {
 // Every open square of a built floor can be walked to from where the party
 // arrives: floor 1 from the start, the others from their stairs, gates,
 // chute and teleports (following them as the party would). A floor that no
-// listed way reaches is walked from its listed entries, or, with none, from
-// its first open square. A side is passed when its wall bit is clear or its
-// door bit set; only the side of the square the party stands on counts, and
-// the floor wraps.
+// way reaches is walked from its entries, or, with none, from its first
+// open square. A side is passed when its wall bit is clear or its door bit
+// set; only the side of the square the party stands on counts, and the
+// floor wraps. Judged only while the events the walk meets are all written.
 void CheckReachability(const Content& c, std::vector<Problem>& out) {
-  const EventSquares events = LoadQuietly(c);
-  Walk play(c, events);
-  const bool started = events.Present && WalkFromStart(c, play);
+  const Exploration walk(c);
+  if (!walk.Known) return;
   for (int f = 1; f < kFloors; ++f) {
     if (!IsBuilt(c, f)) continue;
     const FloorSource& where = c.Sources.Floors[static_cast<std::size_t>(f)];
-    bool any = false;
-    for (int i = 0; i < kFloorSide * kFloorSide && !any; ++i)
-      any = play.Reached(f, i % kFloorSide, i / kFloorSide);
-    const Walk* walk = &play;
-    Walk alone(c, events);
-    std::vector<std::pair<int, int>> from = Entries(events, f);
-    if (!any) {
-      if (started) {
+    const Walk* party = &walk.Party;
+    Walk alone(c);
+    std::vector<std::pair<int, int>> from = Entries(c, f);
+    if (!walk.Started || !walk.Party.SetFootOn(f)) {
+      if (walk.Started) {
         out.push_back(
             {where.File, where.GridLine,
              "no stairs, gate, chute or teleport the party can reach from the start leads to floor " +
@@ -273,12 +305,12 @@ void CheckReachability(const Content& c, std::vector<Problem>& out) {
         for (int g = 0; g < 4; ++g) alone.Stand(f, x, y, g);
       }
       alone.Run();
-      walk = &alone;
+      party = &alone;
     }
     std::vector<std::pair<int, int>> lost;
     for (int y = 0; y < kFloorSide; ++y) {
       for (int x = 0; x < kFloorSide; ++x) {
-        if (!walk->Reached(f, x, y) && IsOpen(SquareAt(*c.Master, f, x, y))) lost.emplace_back(x, y);
+        if (!party->Reached(f, x, y) && IsOpen(SquareAt(*c.Master, f, x, y))) lost.emplace_back(x, y);
       }
     }
     if (lost.empty()) continue;

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "qeldata/maze_events.h"
 #include "qeldata/maze_map.h"
 
 namespace quorvath::qeldata {
@@ -59,21 +60,44 @@ char MarkFor(std::size_t n) {
   return n < kMarks.size() ? kMarks[n] : '?';
 }
 
+// "carries 53, 54; not flag 3".
+std::string ConditionText(const Condition& w) {
+  std::vector<std::string> parts;
+  const auto list = [](const std::vector<int>& items) {
+    std::string text;
+    for (const int item : items) text += (text.empty() ? "" : ", ") + std::to_string(item);
+    return text;
+  };
+  if (!w.Carries.empty()) parts.push_back("carries " + list(w.Carries));
+  if (!w.Lacks.empty()) parts.push_back("lacks " + list(w.Lacks));
+  if (w.Flag != 0) parts.push_back("flag " + std::to_string(w.Flag));
+  if (w.NotFlag != 0) parts.push_back("not flag " + std::to_string(w.NotFlag));
+  if (w.Race != 0) parts.push_back("race " + std::to_string(w.Race));
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "; ") + part;
+  return text;
+}
+
 }  // namespace
 
-std::string FloorPicture(const MasterTables& tables, int floor, const std::vector<EventSquare>& events) {
-  // Marks: one letter per named square of this floor, in the order the list
+std::string FloorPicture(const MasterTables& tables, int floor, const EventBook& events) {
+  // Marks: one letter per event square of this floor, in the order the file
   // names them; '@' for a square the party only arrives on.
   std::map<std::pair<int, int>, char> marks;
   std::string eventLines;
-  for (const EventSquare& e : events) {
-    if (e.Floor != floor) continue;
-    const auto [it, fresh] = marks.try_emplace({e.X, e.Y}, MarkFor(marks.size()));
-    std::string line = "  " + std::string(1, it->second) + " " + Where(e.X, e.Y) + " " +
-                       std::string(KindName(e.Kind)) + ", " + FacingText(e.Facings);
-    if (HasTarget(e.Kind)) {
-      line += " -> floor " + std::to_string(e.TargetFloor) + " " + Where(e.TargetX, e.TargetY);
+  for (const MazeEvent& e : events.Floors[static_cast<std::size_t>(floor)]) {
+    std::string line = "  ";
+    if (e.Anywhere) {
+      line += "* any square " + e.Kind;
+    } else {
+      const auto [it, fresh] = marks.try_emplace({e.X, e.Y}, MarkFor(marks.size()));
+      line +=
+          std::string(1, it->second) + " " + Where(e.X, e.Y) + " " + e.Kind + ", " + FacingText(e.Facings);
     }
+    if (const std::string when = ConditionText(e.When); !when.empty()) line += ", when " + when;
+    std::string ways;
+    for (const EventTarget& t : Targets(e)) ways += (ways.empty() ? " -> " : ", ") + SquareText(t.To);
+    line += ways;
     if (!e.Note.empty()) line += ": " + e.Note;
     eventLines += line + "\n";
   }
@@ -83,17 +107,21 @@ std::string FloorPicture(const MasterTables& tables, int floor, const std::vecto
     marks.try_emplace({x, y}, '@');
     for (auto& [square, ways] : arrivals) {
       if (square == std::pair{x, y}) {
-        ways += "; " + how;
+        if (ways.find(how) == std::string::npos) ways += "; " + how;
         return;
       }
     }
     arrivals.push_back({{x, y}, how});
   };
   if (floor == 1) arrive(0, 0, "the start: every expedition begins here, facing south");
-  for (const EventSquare& e : events) {
-    if (!HasTarget(e.Kind) || e.TargetFloor != floor) continue;
-    arrive(e.TargetX, e.TargetY,
-           "floor " + std::to_string(e.Floor) + " " + Where(e.X, e.Y) + " " + std::string(KindName(e.Kind)));
+  for (const auto& from : events.Floors) {
+    for (const MazeEvent& e : from) {
+      for (const EventTarget& t : Targets(e)) {
+        if (t.To.Floor != floor) continue;
+        const std::string where = e.Anywhere ? "" : " " + Where(e.X, e.Y);
+        arrive(t.To.X, t.To.Y, "floor " + std::to_string(e.Floor) + where + " " + e.Kind);
+      }
+    }
   }
   std::string arrivalLines;
   for (const auto& [square, ways] : arrivals) {
@@ -152,7 +180,7 @@ std::string FloorPicture(const MasterTables& tables, int floor, const std::vecto
     }
     out += row + "\n";
   }
-  if (!eventLines.empty()) out += "Named squares:\n" + eventLines;
+  if (!eventLines.empty()) out += "Events:\n" + eventLines;
   if (!arrivalLines.empty()) out += "Arrivals:\n" + arrivalLines;
   out +=
       "Sides: '|' '---' wall, 'D' door, 'd' hidden door (a door bit without a wall), "
