@@ -240,6 +240,8 @@ TEST_P(BattlePanelTest, AWholeFightWithKeys) {
   ASSERT_TRUE(app.Start()) << app.Error();
   MainWindow* main = app.Main();
   Game& game = app.GetGame();
+  // The floor's own events stay out of these fights' way.
+  game.Events = &WayHomeEvents();
   main->resize(GetParam());
   for (int k = 1; k <= 3; ++k) game.Roster[static_cast<std::size_t>(k)].MazeFloor = -1;
   RefreshParty(game, app.Ui());
@@ -416,6 +418,8 @@ TEST_P(BattlePanelTest, RunningAwayAndBeingWiped) {
   ASSERT_TRUE(app.Start()) << app.Error();
   MainWindow* main = app.Main();
   Game& game = app.GetGame();
+  // The floor's own events stay out of these fights' way.
+  game.Events = &WayHomeEvents();
   main->resize(GetParam());
   for (int k = 1; k <= 3; ++k) game.Roster[static_cast<std::size_t>(k)].MazeFloor = -1;
   RefreshParty(game, app.Ui());
