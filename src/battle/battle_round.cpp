@@ -5,6 +5,7 @@
 #include "core/codec.h"
 #include "core/data_files.h"
 #include "core/party.h"
+#include "core/save_point.h"
 #include "maze/expedition.h"
 #include "maze/maze.h"
 
@@ -274,7 +275,7 @@ void Battle::Wiped() {
   try {
     PartyWiped(game_, ui_);
   } catch (const DataFileError& e) {
-    Say(ui_, std::string("データを保存できませんでした。\n") + e.what(), "エラー");
+    TellSaveFailed(ui_, e);
   }
 }
 
@@ -285,7 +286,7 @@ void Battle::SaveLast() {
   try {
     SaveGameData(game_);
   } catch (const DataFileError& e) {
-    Say(ui_, std::string("データを保存できませんでした。\n") + e.what(), "エラー");
+    TellSaveFailed(ui_, e);
   }
 }
 

@@ -25,10 +25,6 @@ constexpr int kChestClasses = kClassThief | kClassBard | kClassNinja;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
-void SaveFailed(Ui& ui, const DataFileError& e) {
-  Say(ui, std::string("データを保存できませんでした。\n") + e.what(), "エラー");
-}
-
 }  // namespace
 
 Chest::Chest(Game& game, Ui& ui, const ChestContents& contents, bool eventBattle)
@@ -137,7 +133,7 @@ void Chest::CastSpell(int k) {
   try {
     ChangeAndSave(game_, ui_, [&] { --*points; });
   } catch (const DataFileError& e) {
-    SaveFailed(ui_, e);
+    TellSaveFailed(ui_, e);
     return;
   }
   // Now and then the spell reads the chest wrong.
@@ -175,7 +171,7 @@ void Chest::Open(bool trapSprung) {
     wiped_ = false;
     ui_.PartyChanged();
     ui_.RedrawMaze();
-    SaveFailed(ui_, e);
+    TellSaveFailed(ui_, e);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "core/save_point.h"
 
+#include <string>
+
 namespace quorvath {
 
 SavePoint::SavePoint(const Game& game)
@@ -19,6 +21,10 @@ void SaveOrUndo(Game& game, Ui& ui, const SavePoint& before) {
     ui.PartyChanged();
     throw;
   }
+}
+
+void TellSaveFailed(Ui& ui, const std::exception& error) {
+  Say(ui, std::string("データを保存できませんでした。\n") + error.what(), "エラー");
 }
 
 }  // namespace quorvath

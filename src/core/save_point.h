@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -27,6 +28,10 @@ class SavePoint {
 // game goes back to `before`, the windows are told, and the DataFileError
 // goes on to the caller. For rules whose refusals come between their changes.
 void SaveOrUndo(Game& game, Ui& ui, const SavePoint& before);
+
+// Tells the player that a save failed, and why. For the few places that play
+// on in memory after a failed save (the end of a fight and what follows it).
+void TellSaveFailed(Ui& ui, const std::exception& error);
 
 // Runs `change` on the game, then saves it: the change is made first and the
 // save comes last. Should the change or the save throw, the game goes back to

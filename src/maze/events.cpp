@@ -424,7 +424,7 @@ int RunBossAftermath(Game& game, Ui& ui, const EventBook& book, const StringTabl
     // The fight stays won; what came of it is undone, to be won again.
     before.Restore(game);
     ui.PartyChanged();
-    Say(ui, std::string("データを保存できませんでした。\n") + error.what(), "エラー");
+    TellSaveFailed(ui, error);
     return 0;
   } catch (...) {
     before.Restore(game);
