@@ -735,6 +735,11 @@ TEST(QeldataCheck, EventStepsNameWhatExists) {
     std::string expected;  // part of one problem line
   };
   const std::string riddle = "{ riddle = \"sun\", texts = [360], question = 362, right = [{ give = 53 }] }";
+  Files laterFloors;  // every floor written, as far as files go
+  for (int f = 3; f <= 15; ++f) {
+    laterFloors.push_back(
+        {"events/floor" + std::string(f < 10 ? "0" : "") + std::to_string(f) + ".toml", FloorEvents(f, "")});
+  }
   const std::vector<Fault> faults = {
       {"a text of a run that nobody wrote",
        {{"events/floor01.toml", OneEvent("{ texts = [400, 402] }")}},
@@ -810,6 +815,8 @@ TEST(QeldataCheck, EventStepsNameWhatExists) {
       {"an aftermath without a battle",
        {{"events/floor01.toml", OneEvent("{ texts = [400] }") + "after = [{ give = 53 }]\n"}},
        "events/floor01.toml:2: after runs once the event's battle is won, but do has no battle"},
+      {"the texts the engine shows of its own, once every floor is written", laterFloors,
+       "events/floor01.toml: the maze's events show texts 600, 655, 656"},
       {"a story text that strings.txt has",
        {{"story/floor01.txt", "400\t門番\n3068\t広告\n"}},
        "story/floor01.txt:2: text 3068 is already in strings.txt (line 5)"},
