@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "core/silent_ui.h"
 #include "core/ui.h"
+#include "maze/event_script.h"
 #include "maze/maze.h"
 #include "maze/view.h"
 
@@ -24,7 +25,8 @@ class NullUi : public SilentUi {
 
 // Floor 8 walled and doored at random (a fixed seed), one dark square in
 // five, and a party of six walking it: three regenerating, one poisoned
-// with hit points to spare.
+// with hit points to spare. The shipped floor's events stay out of it: they
+// would lead the party off its lap.
 std::unique_ptr<Game> BusyFloor() {
   auto game = std::make_unique<Game>();
   game->dice.Seed(20240601);
@@ -40,6 +42,8 @@ std::unique_ptr<Game> BusyFloor() {
     game->Encounter(row, 1) = static_cast<Integer>(row);
     game->Encounter(row, 2) = 8;
   }
+  static const EventBook kNoEvents;
+  game->Events = &kNoEvents;
   game->Floor = 8;
   game->CurrentPartyNo = 1;
   LoadFloor(*game);

@@ -18,7 +18,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ && "$data_seconds" =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 
-targets=(fuzz_qel1 fuzz_qel2 fuzz_ini)
+targets=(fuzz_qel1 fuzz_qel2 fuzz_ini fuzz_events)
 
 cmake --preset fuzz >/dev/null
 # Only the fuzz targets: the rest of the tree need not build under clang.

@@ -124,6 +124,40 @@ do = [{ action = "hidden_meeting" }]
   EXPECT_EQ(steps, 12 + 2 + 2 + 1) << "nested lists are visited";
 }
 
+// A long step reads better as a table of its own: [[event.do]] gives the
+// same steps as the inline list.
+TEST(EventScript, StepsMayBeTablesOfTheirOwn) {
+  const Parsed p = Parse(R"(floor = 1
+[[event]]
+x = 19
+y = 11
+facing = 1
+kind = "boss"
+
+[[event.do]]
+texts = [401, 415]
+
+[[event.do]]
+if = { carries = [53, 54, 55, 56, 57, 58, 59] }
+then = [
+  { texts = [420, 423] },
+  { battle = 670, music = 14 },
+]
+else = [{ texts = [416, 419] }]
+
+[[event.after]]
+take = [53]
+)");
+  ASSERT_TRUE(p.problems.empty()) << Describe(p.problems);
+  const MazeEvent& e = p.book.Floors[1].at(0);
+  ASSERT_EQ(e.Do.size(), 2U);
+  EXPECT_EQ(e.Do[1].Op, StepOp::kIf);
+  ASSERT_EQ(e.Do[1].Then.size(), 2U);
+  EXPECT_EQ(e.Do[1].Then[1].Group, 670);
+  EXPECT_EQ(e.Do[1].Else[0].FirstText, 416);
+  EXPECT_EQ(e.After.at(0).Items, std::vector<int>{53});
+}
+
 TEST(EventScript, TargetsListEveryEndOfTheWay) {
   const Parsed p = Parse(R"(floor = 6
 [[event]]
