@@ -431,12 +431,22 @@ TEST(QeldataCheck, EventPlacesAndTheWalkNameTheirFileAndLine) {
        "events/floor01.toml:7: floor 1 (4,4) text (facing south): it never runs: the trap of line 2 comes "
        "first "
        "on this square and facing, and has no `when`"},
+      {"a second aftermath on one square and facing",
+       {{"floors/floor01.txt", open},
+        {"events/floor01.toml", FloorEvents(1, Ev(4, 4, "boss", "{ battle = 670 }", "when = { flag = 3 }\n") +
+                                                   "after = [{ trap = true }]\n" +
+                                                   Ev(4, 4, "boss", "{ battle = 671 }", "facing = 1\n") +
+                                                   "after = [{ spin = true }]\n")}},
+       "events/floor01.toml:9: floor 1 (4,4) boss (facing east): its `after` never runs: the boss of line 2 "
+       "has "
+       "one for the same square and facing, and comes first"},
       {"a floor no way leads to",
        {{"floors/floor01.txt", open},
         {"floors/floor02.txt", open},
         {"floors/floor03.txt", open},
         {"events/floor01.toml",
          FloorEvents(1, Ev(5, 5, "stairs-down", "{ stairs = \"down\", to = [3, 1, 1] }"))},
+        {"events/floor02.toml", "floor = 2\n"},
         {"events/floor03.toml", "floor = 3\n"}},
        "floors/floor02.txt:1: no stairs, gate, chute or teleport the party can reach from the start leads to "
        "floor 2"},
@@ -504,8 +514,9 @@ TEST(QeldataCheck, NobodyWalksOverATeleport) {
   }
 }
 
-// While a floor the walk sets foot on has no events written, its stairs
-// and teleports are unknown: nothing is said about what lies beyond.
+// While a drawn floor has no events file, its stairs and teleports are
+// unknown: nothing is said about what lies beyond them, nor about the ways
+// out that a written floor's file does not have yet.
 TEST(QeldataCheck, ReachabilityWaitsForTheEventsOnTheWay) {
   TempDir dir;
   WriteFiles(dir.Path(), {{"floors/floor01.txt", OpenWithRock(19, 19).Text()},
@@ -514,8 +525,11 @@ TEST(QeldataCheck, ReachabilityWaitsForTheEventsOnTheWay) {
                           {"events/floor01.toml",
                            FloorEvents(1, Ev(5, 5, "stairs-down", "{ stairs = \"down\", to = [2, 0, 0] }"))},
                           {"events/floor03.toml", FloorEvents(3, Ev(6, 6, "trap", "{ trap = true }"))}});
-  const auto problems = Diagnose(dir.Path());
-  EXPECT_TRUE(problems.empty()) << Joined(problems);
+  EXPECT_TRUE(Diagnose(dir.Path()).empty()) << Joined(Diagnose(dir.Path()));
+  // Floor 1's file alone, with no stairs yet, on a drawn maze of three floors.
+  WriteText(dir / "events" / "floor01.toml", FloorEvents(1, Ev(2, 2, "trap", "{ trap = true }")));
+  std::filesystem::remove(dir / "events" / "floor03.toml");
+  EXPECT_TRUE(Diagnose(dir.Path()).empty()) << Joined(Diagnose(dir.Path()));
 }
 
 // One monster, each field on its own line from line 3 on, in this order:
@@ -735,6 +749,11 @@ TEST(QeldataCheck, EventStepsNameWhatExists) {
     std::string expected;  // part of one problem line
   };
   const std::string riddle = "{ riddle = \"sun\", texts = [360], question = 362, right = [{ give = 53 }] }";
+  Files laterFloors;  // every floor written, as far as files go
+  for (int f = 3; f <= 15; ++f) {
+    laterFloors.push_back(
+        {"events/floor" + std::string(f < 10 ? "0" : "") + std::to_string(f) + ".toml", FloorEvents(f, "")});
+  }
   const std::vector<Fault> faults = {
       {"a text of a run that nobody wrote",
        {{"events/floor01.toml", OneEvent("{ texts = [400, 402] }")}},
@@ -810,6 +829,8 @@ TEST(QeldataCheck, EventStepsNameWhatExists) {
       {"an aftermath without a battle",
        {{"events/floor01.toml", OneEvent("{ texts = [400] }") + "after = [{ give = 53 }]\n"}},
        "events/floor01.toml:2: after runs once the event's battle is won, but do has no battle"},
+      {"the texts the engine shows of its own, once every floor is written", laterFloors,
+       "events/floor01.toml: the maze's events show texts 600, 655, 656"},
       {"a story text that strings.txt has",
        {{"story/floor01.txt", "400\t門番\n3068\t広告\n"}},
        "story/floor01.txt:2: text 3068 is already in strings.txt (line 5)"},

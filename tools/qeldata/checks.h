@@ -17,8 +17,8 @@ std::vector<Problem> CheckContent(const Content& content);
 // events/floorNN.toml: every open square of a floor can be reached from
 // where the party arrives on it; the events' squares are open, reachable in
 // the facing their events need, not hidden behind an earlier event, and
-// their ways lead onto open ground. Reachability is judged once every floor
-// the walk sets foot on has its events written.
+// their ways lead onto open ground. Reachability is judged once every drawn
+// floor has its events file.
 void CheckReachability(const Content& content, std::vector<Problem>& out);
 void CheckEventSquares(const Content& content, std::vector<Problem>& out);
 

@@ -12,6 +12,7 @@
 
 #include "core/cp932.h"
 #include "core/typed_answer.h"
+#include "maze/events.h"
 #include "qeldata/checks.h"
 #include "qeldata/maze_events.h"
 
@@ -78,8 +79,22 @@ std::vector<int> TextsOf(const EventStep& s) {
 }
 
 // Every text a step shows is in the string table, and every literal can be
-// shown (it has CP932 codes, as every text of the game must).
+// shown (it has CP932 codes, as every text of the game must). Once every
+// floor has its events, so is every text the events' engine shows of its
+// own (riddles nobody reads, full packs, the trader, ...).
 void CheckEventTexts(const Content& c, Problems& out) {
+  bool allFloors = true;
+  for (int f = 1; f < kFloors; ++f) allFloors = allFloors && HasEvents(c, f);
+  std::vector<int> engine;
+  for (const int id : EngineTextIds()) {
+    if (allFloors && !c.Texts.Has(id)) engine.push_back(id);
+  }
+  if (!engine.empty()) {
+    out.push_back({c.Events.Files[1], 0,
+                   "the maze's events show text" + std::string(engine.size() == 1 ? " " : "s ") +
+                       NumberList(engine) + " of their own, which " + (engine.size() == 1 ? "is" : "are") +
+                       " in neither strings.txt nor story/*.txt"});
+  }
   ForEachEventStep(c, [&](const MazeEvent& e, const EventStep& s) {
     std::vector<int> missing;
     for (const int id : TextsOf(s)) {

@@ -149,9 +149,9 @@ class Walk {
 };
 
 // The walk from the start of an expedition, and whether its verdicts hold:
-// they do once every floor it sets foot on has its events written (a floor
-// without them may have ways on that the walk cannot know), or, when the
-// party cannot start, once every drawn floor has them.
+// they do once every drawn floor has its events file. Until then a floor's
+// stairs and teleports may be unwritten (a file may also be there before
+// all of its floor's events are), so what lies beyond them is not judged.
 struct Exploration {
   explicit Exploration(const Content& c) : Party(c) {
     Started = IsBuilt(c, kStartFloor) && !IsSolid(SquareAt(*c.Master, kStartFloor, 0, 0));
@@ -160,7 +160,7 @@ struct Exploration {
       Party.Run();
     }
     for (int f = 1; f < kFloors; ++f) {
-      if (IsBuilt(c, f) && !HasEvents(c, f) && (!Started || Party.SetFootOn(f))) Known = false;
+      if (IsBuilt(c, f) && !HasEvents(c, f)) Known = false;
     }
   }
   Walk Party;
@@ -258,6 +258,18 @@ void CheckEventSquares(const Content& c, std::vector<Problem>& out) {
         fail(e.Line, "it never runs: the " + first->Kind + " of line " + std::to_string(first->Line) +
                          " comes first on this square and facing, and has no `when`");
       }
+      // A won event battle runs the `after` of the first event of the
+      // square and facing that has one.
+      if (!e.After.empty()) {
+        for (std::size_t j = 0; j < i; ++j) {
+          const MazeEvent& b = events[j];
+          if (b.Anywhere || b.X != e.X || b.Y != e.Y || b.After.empty() || (b.Facings & e.Facings) == 0)
+            continue;
+          fail(e.Line, "its `after` never runs: the " + b.Kind + " of line " + std::to_string(b.Line) +
+                           " has one for the same square and facing, and comes first");
+          break;
+        }
+      }
       if (walk.Started && walk.Known && (walk.Party.Arrivals(f, e.X, e.Y) & e.Facings) == 0) {
         fail(e.Line, walk.Party.Reached(f, e.X, e.Y)
                          ? "the party reaches the square but never faces " + FacingText(e.Facings) + " there"
@@ -273,7 +285,7 @@ void CheckEventSquares(const Content& c, std::vector<Problem>& out) {
 // way reaches is walked from its entries, or, with none, from its first
 // open square. A side is passed when its wall bit is clear or its door bit
 // set; only the side of the square the party stands on counts, and the
-// floor wraps. Judged only while the events the walk meets are all written.
+// floor wraps. Judged once every drawn floor has its events file.
 void CheckReachability(const Content& c, std::vector<Problem>& out) {
   const Exploration walk(c);
   if (!walk.Known) return;

@@ -162,13 +162,8 @@ bool Unconditional(const MazeEvent& e) {
 
 bool TeleportsAtOnce(const MazeEvent& e) {
   // The steps of `do` itself run one after the other (only the last may end
-  // the event), unless a riddle nobody can read stops them; nested ones may
-  // not run at all.
-  for (const EventStep& s : e.Do) {
-    if (s.Op == StepOp::kTeleport) return true;
-    if (s.Op == StepOp::kRiddle) return false;
-  }
-  return false;
+  // the event); nested ones may not run at all.
+  return std::any_of(e.Do.begin(), e.Do.end(), [](const EventStep& s) { return s.Op == StepOp::kTeleport; });
 }
 
 bool HangsOnWall(const MazeEvent& e) {
