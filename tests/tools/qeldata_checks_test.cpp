@@ -782,12 +782,11 @@ TEST(QeldataCheck, EventStepsNameWhatExists) {
        {{"events/floor01.toml", OneEvent("{ battle = 20 }")}},
        "events/floor01.toml:6: floor 1 (2,2) event: battle group 20: encounter row 20 is on floor 1's random "
        "list; an event battle's row is on floor 0"},
-      {"two answers the player types alike",
-       {{"events/floor01.toml", "floor = 1\n[answers]\nsun = [\"ｶｷﾞ\", \"カギ\", \"鍵\"]\n" +
-                                    Ev(5, 5, "riddle", riddle, "facing = 0\n")}},
-       "events/floor01.toml:9: floor 1 (5,5) riddle (facing north): answers sun: 'カギ' is the same answer "
-       "as "
-       "'ｶｷﾞ' (both are typed as カギ)"},
+      {"an answer written twice (its other written forms are welcome)",
+       {{"events/floor01.toml",
+         "floor = 1\n[answers]\nsun = [\"ｶｷﾞ\", \"カギ\", \"かぎ\", \"鍵\", \"カギ\"]\n" +
+             Ev(5, 5, "riddle", riddle, "facing = 0\n")}},
+       "events/floor01.toml:9: floor 1 (5,5) riddle (facing north): answers sun: 'カギ' is listed twice"},
       {"an answer nobody can type",
        {{"events/floor01.toml",
          "floor = 1\n[answers]\nsun = [\"\U0001F511\"]\n" + Ev(5, 5, "riddle", riddle)}},

@@ -173,9 +173,10 @@ void CheckEventBattles(const Content& c, Problems& out) {
   });
 }
 
-// A riddle names its list of answers; the game folds what the player types
-// (upper case, full width, katakana) and compares it with the folded forms,
-// so each form must fold to something else than the others, and be typeable.
+// A riddle names its list of answers: the written forms of one word (half-
+// and full-width カタカナ, ひらがな, kanji, Latin letters). The game folds what
+// the player types and each form alike, so forms of one word may well fold
+// to the same text; each must be typeable and not empty, and written once.
 void CheckRiddleAnswers(const Content& c, Problems& out) {
   std::set<std::string> seen;  // each list once, at the first riddle that names it
   ForEachEventStep(c, [&](const MazeEvent& e, const EventStep& s) {
@@ -189,16 +190,15 @@ void CheckRiddleAnswers(const Content& c, Problems& out) {
       return;
     }
     if (!seen.insert(s.Answers).second) return;
-    std::map<std::string, std::string> folded;  // folded form -> the form written
+    std::set<std::string> written;
     for (const std::string& form : it->second) {
       const std::string fold = FoldAnswer(form);
       if (fold.empty()) {
         fail("an empty answer: the player would only have to press Enter");
       } else if (!Utf8ToCp932(form)) {
         fail("'" + form + "' has a character without a CP932 code: nobody can type it");
-      } else if (const auto [at, fresh] = folded.emplace(fold, form); !fresh) {
-        fail("'" + form + "' is the same answer as '" + at->second + "' (both are typed as " + fold +
-             "); list each answer once");
+      } else if (!written.insert(form).second) {
+        fail("'" + form + "' is listed twice");
       }
     }
   });
