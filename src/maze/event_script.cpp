@@ -54,8 +54,8 @@ std::vector<std::string_view> ExtraKeys(StepOp op) {
     case StepOp::kSignboard: return {"item", "stock", "also"};
     case StepOp::kRiddle: return {"texts", "question", "right"};
     case StepOp::kGive: return {"text", "say"};
-    case StepOp::kBattle: return {"roll", "music"};
-    case StepOp::kRepeatBattle: return {"limit", "music", "reward"};
+    case StepOp::kBattle: return {"roll", "music", "party_floor"};
+    case StepOp::kRepeatBattle: return {"limit", "music", "reward", "party_floor"};
     default: return {};
   }
 }
@@ -332,6 +332,8 @@ class Reader {
         step.Group = Int(main, "battle", 1, kMaxGroup).value_or(0);
         step.Music = 13;
         if (const toml::node* n = table->get("music")) step.Music = Int(*n, "music", 13, 15).value_or(0);
+        if (const toml::node* n = table->get("party_floor"))
+          step.PartyFloor = Int(*n, "party_floor", 1, kMaxFloor).value_or(0);
         if (const toml::node* n = table->get("roll")) {
           step.Roll = Int(*n, "roll", 1, kMaxGroup).value_or(0);
           if (step.Group + step.Roll > kMaxGroup) {
@@ -346,6 +348,8 @@ class Reader {
         if (const toml::node* n = table->get("music")) step.Music = Int(*n, "music", 13, 15).value_or(0);
         if (const toml::node* n = need("limit")) step.Limit = Int(*n, "limit", 1, kMaxCount).value_or(0);
         if (need("reward") != nullptr) steps("reward", step.Then);
+        if (const toml::node* n = table->get("party_floor"))
+          step.PartyFloor = Int(*n, "party_floor", 1, kMaxFloor).value_or(0);
         break;
       case StepOp::kGoal: step.Item = Int(main, "goal", 1, kMaxItem).value_or(0); break;
       case StepOp::kAction: {

@@ -91,7 +91,8 @@ struct EventStep {
   int Roll = 0;                           // battle: Group + 1dRoll when above 0
   int Music = 0;                          // battle, repeat_battle: 13..15
   int Limit = 0;                          // repeat_battle
-  std::string Answers;                    // riddle: the name of its [answers] entry
+  int PartyFloor = 0;   // battle, repeat_battle: the floor whose party meets it (0: the event's)
+  std::string Answers;  // riddle: the name of its [answers] entry
   EventAction Action = EventAction::kNone;
 };
 

@@ -50,6 +50,8 @@ constexpr Integer kUnidentified = 0x20;
 constexpr Long kSecondsPerDay = 24 * 60 * 60;
 constexpr Long kMeetingAfterSeconds = 600;
 constexpr int kEventBattleMusic = 13;
+constexpr int kMeetingGroupBase = 672;  // the hidden meeting fights this + 1d11
+constexpr int kMeetingGroupRoll = 11;
 
 int Facing4(const Game& game) { return ((game.Facing % 4) + 4) % 4; }
 
@@ -306,7 +308,7 @@ class Runner {
     Texts(kTextMeetingFirst, kTextMeetingLast);
     if (!Ask(ui_, texts_.Text(kTextMeetingAsk))) return;
     Text(kTextMeetingYes);
-    Battle(672 + static_cast<int>(game_.Roll(1, 11, 0)), kEventBattleMusic);
+    Battle(kMeetingGroupBase + static_cast<int>(game_.Roll(1, kMeetingGroupRoll, 0)), kEventBattleMusic);
   }
 
   Game& game_;
@@ -449,6 +451,14 @@ std::vector<int> EngineTextIds() {
   for (int id = kTextMeetingFirst; id <= kTextMeetingLast; ++id) ids.push_back(id);
   std::sort(ids.begin(), ids.end());
   return ids;
+}
+
+std::vector<int> EngineBattleGroups(EventAction action) {
+  std::vector<int> groups;
+  if (action == EventAction::kHiddenMeeting) {
+    for (int roll = 1; roll <= kMeetingGroupRoll; ++roll) groups.push_back(kMeetingGroupBase + roll);
+  }
+  return groups;
 }
 
 }  // namespace quorvath

@@ -59,4 +59,9 @@ Long SecondsAfterMidnight();
 // (each signboard's advertisement, 3067 + its number, comes on top).
 std::vector<int> EngineTextIds();
 
+// The monster groups the engine's own battle of `action` may draw, whatever
+// the files say: the hidden meeting's 672 + 1d11 (with the event tune, 13);
+// none for the trader.
+std::vector<int> EngineBattleGroups(EventAction action);
+
 }  // namespace quorvath

@@ -51,7 +51,7 @@ do = [
   { despair = true },
   { goal = 60 },
   { action = "trader" },
-  { battle = 667, roll = 2, music = 14 },
+  { battle = 667, roll = 2, music = 14, party_floor = 12 },
 ]
 after = [{ repeat_battle = 1, limit = 99, reward = [{ give = 196 }] }]
 
@@ -107,10 +107,12 @@ do = [{ action = "hidden_meeting" }]
   EXPECT_EQ(d[11].Group, 667);
   EXPECT_EQ(d[11].Roll, 2);
   EXPECT_EQ(d[11].Music, 14);
+  EXPECT_EQ(d[11].PartyFloor, 12);
   ASSERT_EQ(e.After.size(), 1U);
   EXPECT_EQ(e.After[0].Op, StepOp::kRepeatBattle);
   EXPECT_EQ(e.After[0].Limit, 99);
   EXPECT_EQ(e.After[0].Music, 13) << "the ordinary event tune unless told";
+  EXPECT_EQ(e.After[0].PartyFloor, 0) << "the event's own floor unless told";
   EXPECT_EQ(e.After[0].Then[0].Item, 196);
   EXPECT_EQ(p.book.Answers.at("sun"), (std::vector<std::string>{"ｶｷﾞ", "カギ"}));
 
@@ -235,6 +237,7 @@ TEST(EventScript, ReportsEachFaultOnItsLineAndDropsOnlyThatEvent) {
       {"x = 1\ny = 1\nkind = \"battle\"\ndo = [{ battle = 701 }]", 13, "battle = 701"},
       {"x = 1\ny = 1\nkind = \"battle\"\ndo = [{ battle = 5, music = 12 }]", 13, "music = 12"},
       {"x = 1\ny = 1\nkind = \"battle\"\ndo = [{ battle = 699, roll = 2 }]", 13, "goes past"},
+      {"x = 1\ny = 1\nkind = \"battle\"\ndo = [{ battle = 5, party_floor = 16 }]", 13, "party_floor = 16"},
       {"x = 1\ny = 1\nkind = \"battle\"\ndo = [{ repeat_battle = 1, limit = 9, reward = [] }]", 13,
        "repeat_battle belongs in after"},
       {"x = 1\ny = 1\nkind = \"battle\"\ndo = [{ say = \"a\" }]\nafter = [{ give = 5 }]", 9,

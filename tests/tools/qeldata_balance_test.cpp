@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "maze/events.h"
 #include "qeldata/balance.h"
 #include "qeldata/commands.h"
 #include "qeldata/content.h"
@@ -90,12 +91,53 @@ TEST(BalanceTest, EndlessFightEndsAsFled) {
       "encounter 1: party level 7, 3 battles, won 0.0%, fled 100.0%, wiped 0.0%, 60.0 rounds per battle");
 }
 
+EventBook ShippedEvents() {
+  std::vector<Problem> problems;
+  return LoadSources(QUORVATH_SOURCE_DIR "/data", problems).Events.Book;
+}
+
+// The event fights come from the event files: each group of a roll, a
+// repeated battle once, the engine's meeting at the floor of its event, a
+// party_floor over the event's floor, bosses by their music.
+TEST(BalanceTest, EventFightsComeFromTheEvents) {
+  EventBook book;
+  std::vector<ScriptProblem> problems;
+  ParseEventFile(R"(floor = 3
+[[event]]
+x = 1
+y = 1
+kind = "boss"
+do = [{ battle = 30, roll = 2, music = 14, party_floor = 9 }]
+
+[[event]]
+x = 2
+y = 2
+kind = "battle"
+do = [{ battle = 20 }]
+after = [{ repeat_battle = 20, limit = 5, reward = [{ give = 1 }] }]
+
+[[event]]
+kind = "hidden"
+do = [{ action = "hidden_meeting" }]
+)",
+                 "floor03.toml", book, problems);
+  ASSERT_TRUE(problems.empty()) << problems.front().Message;
+  std::vector<EventFight> expected{{20, 3, false}};
+  for (const int group : EngineBattleGroups(EventAction::kHiddenMeeting))
+    expected.push_back({group, 3, false});
+  expected.push_back({31, 9, true});
+  expected.push_back({32, 9, true});
+  EXPECT_EQ(EventFights(book), expected);
+}
+
 // Every floor won nine times in ten and wiped at most once in twenty; every
 // boss and guardian won between half and nineteen times in twenty.
 TEST(BalanceTest, ShippedBestiaryMeetsItsGoals) {
   const auto tables = ShippedTables();
-  const auto results = RunBalance(*tables, kBattles, kSeed);
-  ASSERT_EQ(results.size(), 15u + EventFights().size());
+  const EventBook events = ShippedEvents();
+  const std::vector<EventFight> fights = EventFights(events);
+  const auto results = RunBalance(*tables, events, kBattles, kSeed);
+  ASSERT_EQ(results.size(), 15u + fights.size());
   for (const BalanceResult& r : results) {
     const std::string line = FormatBalance(r) + " (seed " + std::to_string(kSeed) + ")";
     ASSERT_EQ(r.Battles, kBattles) << line;
@@ -105,7 +147,7 @@ TEST(BalanceTest, ShippedBestiaryMeetsItsGoals) {
       continue;
     }
     bool boss = false;
-    for (const EventFight& f : EventFights()) boss = boss || (f.Encounter == r.Encounter && f.Boss);
+    for (const EventFight& f : fights) boss = boss || (f.Encounter == r.Encounter && f.Boss);
     if (!boss) continue;
     EXPECT_GE(r.Won * 100, r.Battles * 50) << line;
     EXPECT_LE(r.Won * 100, r.Battles * 95) << line;

@@ -318,10 +318,6 @@ TEST(QeldataCheck, FindsTheArmourysFaults) {
        "or 12"},
       {"a VIP prize the shop never stocks", OnItem(8, add("ShopStock = -1")), "",
        "items.toml:57: item 8: ShopStock is -1: a VIP room prize left at the shop would never be on sale"},
-      {"signboard goods the board cannot bring on sale", OnItem(117, add("ShopStock = -1")), "",
-       "items.toml:820: item 117: ShopStock is -1: after the floor-11 signboard adds 1 the shop still would "
-       "not "
-       "sell it"},
       {"a broken item missing", OnItem(30, add("BrokenItem = 500")), "",
        "items.toml:211: item 30: BrokenItem 500 is not an item in use"},
       {"an item without a name",
@@ -644,12 +640,6 @@ TEST(QeldataCheck, FindsTheBestiarysFaults) {
        "0"},
       {"a chance above a hundred", OneMonster({{"ExtraAttack", "{ 8 = 120 }"}}), fine,
        "monsters.toml:13: monster 1: ExtraAttack[8] is 120; it is a percentage, 0..100"},
-      {"an event battle without its row", OneMonster({}), AllEncounters({{670, ""}}),
-       "encounters.toml: encounter 670 (the floor-1 boss) has no monsters, but the maze's events start it"},
-      {"an event battle without monsters", OneMonster({}), AllEncounters({{671, "[0, 671, 0, 0, 0, 0, 0]"}}),
-       "encounter 671 (the last boss) has no monsters"},
-      {"an event battle on a random list", OneMonster({}), AllEncounters({{661, "[0, 661, 6, 1, 0, 0, 0]"}}),
-       "encounter 661 (the floor-6 boss) is on floor 6's random list; an event battle's floor must be 0"},
       {"a row read under another number", OneMonster({}), AllEncounters({{40, "[0, 41, 2, 1, 0, 0, 0]"}}),
        "row 40: the encounter number (column 1) is 41; it must equal the row's index"},
       {"a row of no monsters", OneMonster({}), AllEncounters({{45, "[0, 45, 2, 0, 0, 0, 0]"}}),
@@ -782,6 +772,21 @@ TEST(QeldataCheck, EventStepsNameWhatExists) {
        {{"events/floor01.toml", OneEvent("{ battle = 20 }")}},
        "events/floor01.toml:6: floor 1 (2,2) event: battle group 20: encounter row 20 is on floor 1's random "
        "list; an event battle's row is on floor 0"},
+      {"a group of the hidden meeting, which the engine rolls, without its row",
+       {{"events/floor13.toml",
+         "floor = 13\n[[event]]\nkind = \"hidden\"\ndo = [{ action = \"hidden_meeting\" }]\n"},
+        {"encounters.toml", AllEncounters({{677, ""}})}},
+       "events/floor13.toml:4: floor 13 hidden (any square): battle group 677: encounters.toml has no row "
+       "677"},
+      {"signboard goods the board cannot bring on sale",
+       {{"items.toml", Armoury(OnItem(225, [](const std::string& e) { return e + "ShopStock = -11\n"; }))}},
+       "items.toml:1576: item 225: ShopStock is -11: after the floor-1 signboard adds 10 the shop still "
+       "would "
+       "not sell it"},
+      {"signboard goods no shop counter lists",
+       {{"items.toml",
+         Armoury(OnItem(180, [](const std::string& e) { return Replaced(e, "Kind = 1", "Kind = 11"); }))}},
+       "items.toml:1260: item 180: Kind is 11, but as the goods of the floor-2 signboard it must be 1, 2,"},
       {"an answer written twice (its other written forms are welcome)",
        {{"events/floor01.toml",
          "floor = 1\n[answers]\nsun = [\"ｶｷﾞ\", \"カギ\", \"かぎ\", \"鍵\", \"カギ\"]\n" +

@@ -8,6 +8,7 @@
 #include "battle/battle_rules.h"
 #include "core/silent_ui.h"
 #include "maze/maze.h"
+#include "qeldata/maze_events.h"
 #include "qeldata/standard_party.h"
 
 namespace quorvath::qeldata {
@@ -20,6 +21,8 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 // cannot be fled it counts as fled once the party has tried as long again.
 constexpr int kRoundLimit = 60;
 constexpr std::uint64_t kPartySeed = 1000;
+
+constexpr int kBossMusic = 14;  // 14 a guardian or boss, 15 the last boss
 
 constexpr int kEffectDamage = 2;
 constexpr int kEffectHeal = 7;
@@ -192,15 +195,31 @@ std::string FormatBalance(const BalanceResult& r) {
   return line;
 }
 
-const std::vector<EventFight>& EventFights() {
-  static const std::vector<EventFight> fights{
-      {1, 4, false},    {661, 6, true},   {638, 7, false},  {222, 8, false},  {684, 9, false},
-      {685, 9, false},  {686, 9, false},  {687, 9, false},  {643, 11, true},  {666, 11, true},
-      {667, 11, true},  {662, 11, true},  {663, 11, true},  {668, 11, true},  {669, 11, true},
-      {670, 12, true},  {673, 13, false}, {674, 13, false}, {675, 13, false}, {676, 13, false},
-      {677, 13, false}, {678, 13, false}, {679, 13, false}, {680, 13, false}, {681, 13, false},
-      {682, 13, false}, {683, 13, false}, {671, 15, true},
-  };
+std::vector<EventFight> EventFights(const EventBook& book) {
+  std::vector<EventFight> fights;
+  for (const auto& floor : book.Floors) {
+    for (const MazeEvent& e : floor) {
+      const auto add = [&](const EventStep& s) {
+        const int partyFloor = s.PartyFloor > 0 ? s.PartyFloor : e.Floor;
+        // The engine's own meeting plays the ordinary event tune (its step has no music).
+        const bool boss = s.Music >= kBossMusic;
+        for (const int group : BattleGroups(s)) {
+          const auto same = std::find_if(fights.begin(), fights.end(), [&](const EventFight& f) {
+            return f.Encounter == group && f.PartyFloor == partyFloor;
+          });
+          if (same != fights.end()) {
+            same->Boss = same->Boss || boss;
+          } else {
+            fights.push_back({group, partyFloor, boss});
+          }
+        }
+      };
+      ForEachStep(e.Do, add);
+      ForEachStep(e.After, add);
+    }
+  }
+  std::stable_sort(fights.begin(), fights.end(),
+                   [](const EventFight& a, const EventFight& b) { return a.PartyFloor < b.PartyFloor; });
   return fights;
 }
 
@@ -266,12 +285,13 @@ BalanceResult PlayFights(const Game& tables, int floor, int encounter, int party
   return result;
 }
 
-std::vector<BalanceResult> RunBalance(const Game& tables, int battles, std::uint64_t seed) {
+std::vector<BalanceResult> RunBalance(const Game& tables, const EventBook& book, int battles,
+                                      std::uint64_t seed) {
   std::vector<BalanceResult> results;
   for (int floor = 1; floor <= 15; ++floor) {
     results.push_back(PlayFights(tables, floor, 0, floor, battles, seed + static_cast<std::uint64_t>(floor)));
   }
-  for (const EventFight& f : EventFights()) {
+  for (const EventFight& f : EventFights(book)) {
     results.push_back(PlayFights(tables, 0, f.Encounter, f.PartyFloor, battles,
                                  seed + static_cast<std::uint64_t>(f.Encounter) * 7919u));
   }

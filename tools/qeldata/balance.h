@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "maze/event_script.h"
 
 namespace quorvath::qeldata {
 
@@ -24,14 +25,20 @@ struct BalanceResult {
 // 2.3 rounds per battle" (an event: "encounter 670: ...").
 std::string FormatBalance(const BalanceResult& result);
 
-// The event encounters the balance run plays, each against the standard
-// party of the floor where the story meets it.
+// An event encounter the balance run plays, against the standard party of
+// the floor where the story meets it.
 struct EventFight {
-  int Encounter;
-  int PartyFloor;
-  bool Boss;  // a boss or guardian: meant to be won about two times in three
+  int Encounter = 0;
+  int PartyFloor = 0;
+  bool Boss = false;  // a boss or guardian: meant to be won about two times in three
+  bool operator==(const EventFight&) const = default;
 };
-const std::vector<EventFight>& EventFights();
+// Every group the events of `book` fight (battle and repeat_battle steps,
+// each group of a roll, the engine's battle of an action): the party of the
+// event's floor meets it unless the step names another `party_floor`; a
+// boss or guardian is fought to music 14 or 15. Each encounter and party
+// floor once, in file order, ordered by the party's floor.
+std::vector<EventFight> EventFights(const EventBook& book);
 
 // Plays `battles` fights of the real battle rules against floor `floor`'s
 // random encounters (encounter 0) or against one event encounter, with the
@@ -40,7 +47,8 @@ const std::vector<EventFight>& EventFights();
 BalanceResult PlayFights(const Game& tables, int floor, int encounter, int partyFloor, int battles,
                          std::uint64_t seed);
 
-// Every floor 1..15, then every event fight.
-std::vector<BalanceResult> RunBalance(const Game& tables, int battles, std::uint64_t seed);
+// Every floor 1..15, then every event fight of `book`.
+std::vector<BalanceResult> RunBalance(const Game& tables, const EventBook& book, int battles,
+                                      std::uint64_t seed);
 
 }  // namespace quorvath::qeldata

@@ -142,7 +142,7 @@ int Balance(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   static_cast<PlayerTables&>(*game) = *content.Player;
   static_cast<MasterTables&>(*game) = *content.Master;
   for (const BalanceResult& r :
-       RunBalance(*game, static_cast<int>(battles), static_cast<std::uint64_t>(seed))) {
+       RunBalance(*game, content.Events.Book, static_cast<int>(battles), static_cast<std::uint64_t>(seed))) {
     out << FormatBalance(r) << "\n";
   }
   return kExitOk;

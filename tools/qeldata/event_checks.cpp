@@ -137,17 +137,14 @@ void CheckEventItems(const Content& c, Problems& out) {
   });
 }
 
-// Every group a battle may draw is an encounter row of floor 0 with a
-// monster that exists: the battle reads the row of its number, and a row
-// on a floor's random list would meet the party there too.
+// Every group a battle may draw (the hidden meeting's too, which the
+// engine rolls) is an encounter row of floor 0 with a monster that exists:
+// the battle reads the row of its number, and a row on a floor's random
+// list would meet the party there too.
 void CheckEventBattles(const Content& c, Problems& out) {
   const MasterTables& m = *c.Master;
   ForEachEventStep(c, [&](const MazeEvent& e, const EventStep& s) {
-    if (s.Op != StepOp::kBattle && s.Op != StepOp::kRepeatBattle) return;
-    const bool rolled = s.Op == StepOp::kBattle && s.Roll > 0;
-    const int first = rolled ? s.Group + 1 : s.Group;
-    const int last = rolled ? s.Group + s.Roll : s.Group;
-    for (int group = first; group <= last; ++group) {
+    for (const int group : BattleGroups(s)) {
       const std::string name = Describe(e) + ": battle group " + std::to_string(group);
       if (group < 1 || group >= kEncounterRows) {
         out.push_back({FileOf(c, e), s.Line, name + " is beyond the encounter table"});

@@ -31,19 +31,27 @@ const Kinds kAccessory{7};
 constexpr std::array<int, 23> kVipPrizes = {218, 221, 181, 127, 400, 94,  8,   455, 103, 128, 418, 78,
                                             11,  404, 466, 268, 253, 283, 185, 292, 305, 323, 489};
 
-// The goods each signboard of floors 1..11 advertises, and how many the
-// shop gets in when the board is read.
-constexpr std::array<std::pair<int, int>, 11> kSignboardGoods = {{{225, 10},
-                                                                  {180, 100},
-                                                                  {259, 100},
-                                                                  {416, 100},
-                                                                  {288, 10},
-                                                                  {433, 10},
-                                                                  {292, 1},
-                                                                  {313, 1},
-                                                                  {339, 1},
-                                                                  {361, 1},
-                                                                  {117, 1}}};
+// A signboard's goods, and how many the shop gets in when it is read.
+struct SignboardGoods {
+  int Floor;
+  int Item;
+  int Stock;
+};
+
+// Every signboard step of the maze's events.
+std::vector<SignboardGoods> Signboards(const EventBook& book) {
+  std::vector<SignboardGoods> goods;
+  for (const auto& floor : book.Floors) {
+    for (const MazeEvent& e : floor) {
+      const auto note = [&](const EventStep& s) {
+        if (s.Op == StepOp::kSignboard) goods.push_back({e.Floor, s.Item, s.Stock});
+      };
+      ForEachStep(e.Do, note);
+      ForEachStep(e.After, note);
+    }
+  }
+  return goods;
+}
 
 constexpr int kLastPower = 21;
 
@@ -56,7 +64,7 @@ struct Need {
 // Every item the game names by number, with what it is used as. The data
 // upgrade at first start renames, re-levels or re-masks some of them, so
 // they must already be the kind of thing the new values describe.
-std::map<int, std::vector<Need>> NamedItems(const std::vector<FusionRecipe>& recipes) {
+std::map<int, std::vector<Need>> NamedItems(const Content& c) {
   std::map<int, std::vector<Need>> named;
   const auto need = [&](int no, std::string what, const Kinds& kinds) {
     named[no].push_back({std::move(what), &kinds});
@@ -83,11 +91,10 @@ std::map<int, std::vector<Need>> NamedItems(const std::vector<FusionRecipe>& rec
   for (const int no : {410, 393, 392})
     need(no, "an item the data upgrade gives a monster to carry", kAnyKind);
   for (const int no : kVipPrizes) need(no, "a VIP room prize", kShopKinds);
-  for (std::size_t floor = 0; floor < kSignboardGoods.size(); ++floor) {
-    need(kSignboardGoods[floor].first, "the goods of the floor-" + std::to_string(floor + 1) + " signboard",
-         kShopKinds);
+  for (const SignboardGoods& board : Signboards(c.Events.Book)) {
+    need(board.Item, "the goods of the floor-" + std::to_string(board.Floor) + " signboard", kShopKinds);
   }
-  for (const FusionRecipe& r : recipes) {
+  for (const FusionRecipe& r : c.Recipes) {
     const std::string recipe = "fusion recipe " + std::to_string(r.NameId);
     for (const int no : r.Materials) need(no, "a material of " + recipe, kAnyKind);
     need(r.Product, "the product of " + recipe, kAnyKind);
@@ -121,7 +128,7 @@ std::string KindList(const Kinds& kinds) {
 void CheckNamedItems(const Content& c, Problems& out) {
   if (!AnyItemInUse(c)) return;  // not written yet: the game has no items then
   const TableSource& src = c.Sources.Items;
-  for (const auto& [no, needs] : NamedItems(c.Recipes)) {
+  for (const auto& [no, needs] : NamedItems(c)) {
     if (!InUse(c, no)) {
       std::string message =
           "item " + std::to_string(no) + " does not exist, but the game needs it as " + needs.front().What;
@@ -147,14 +154,14 @@ void CheckNamedItems(const Content& c, Problems& out) {
                      ": a VIP room prize left at the shop would never be on sale (it must be 0 or more)"));
     }
   }
-  for (std::size_t floor = 0; floor < kSignboardGoods.size(); ++floor) {
-    const auto [no, rise] = kSignboardGoods[floor];
-    const Item& item = c.Player->Items[static_cast<std::size_t>(no)];
-    if (InUse(c, no) && item.ShopStock + rise < 1) {
-      out.push_back(src.At(no, "ShopStock",
+  for (const SignboardGoods& board : Signboards(c.Events.Book)) {
+    if (!InUse(c, board.Item)) continue;  // told above
+    const Item& item = c.Player->Items[static_cast<std::size_t>(board.Item)];
+    if (item.ShopStock + board.Stock < 1) {
+      out.push_back(src.At(board.Item, "ShopStock",
                            "ShopStock is " + std::to_string(item.ShopStock) + ": after the floor-" +
-                               std::to_string(floor + 1) + " signboard adds " + std::to_string(rise) +
-                               " the shop still would not sell it"));
+                               std::to_string(board.Floor) + " signboard adds " +
+                               std::to_string(board.Stock) + " the shop still would not sell it"));
     }
   }
 }

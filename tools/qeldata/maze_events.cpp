@@ -8,6 +8,7 @@
 
 #include "core/codec.h"
 #include "core/file_io.h"
+#include "maze/events.h"
 
 namespace quorvath::qeldata {
 namespace fs = std::filesystem;
@@ -168,6 +169,18 @@ bool TeleportsAtOnce(const MazeEvent& e) {
 
 bool HangsOnWall(const MazeEvent& e) {
   return e.Kind == "text" || e.Kind == "signboard" || e.Kind == "riddle";
+}
+
+std::vector<int> BattleGroups(const EventStep& s) {
+  std::vector<int> groups;
+  if (s.Op == StepOp::kBattle && s.Roll > 0) {
+    for (int roll = 1; roll <= s.Roll; ++roll) groups.push_back(s.Group + roll);
+  } else if (s.Op == StepOp::kBattle || s.Op == StepOp::kRepeatBattle) {
+    groups.push_back(s.Group);
+  } else if (s.Op == StepOp::kAction) {
+    groups = EngineBattleGroups(s.Action);
+  }
+  return groups;
 }
 
 }  // namespace quorvath::qeldata

@@ -46,4 +46,9 @@ bool TeleportsAtOnce(const MazeEvent& event);
 // Kinds that are read off a wall: the side the party faces must be one.
 bool HangsOnWall(const MazeEvent& event);
 
+// Every monster group a step may fight: a battle's group (each of
+// group + 1..roll when rolled), a repeat_battle's, and those the engine's
+// own battle of an action draws (maze/events.h). Empty for any other step.
+std::vector<int> BattleGroups(const EventStep& step);
+
 }  // namespace quorvath::qeldata

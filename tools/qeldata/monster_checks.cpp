@@ -12,44 +12,6 @@ namespace {
 
 using Problems = std::vector<Problem>;
 
-// The battles the maze's events start by number. Their rows sit on floor 0,
-// so that no floor's random list ever draws them.
-struct EventBattle {
-  int Number;
-  const char* What;
-};
-
-constexpr std::array<EventBattle, 28> kEventBattles = {{
-    {1, "the floor-4 arena battle"},
-    {222, "the floor-8 cloister battle"},
-    {638, "the floor-7 battle"},
-    {643, "a floor-11 guardian"},
-    {661, "the floor-6 boss"},
-    {662, "a floor-11 guardian"},
-    {663, "a floor-11 guardian"},
-    {666, "a floor-11 guardian"},
-    {667, "a floor-11 guardian"},
-    {668, "a floor-11 guardian"},
-    {669, "a floor-11 guardian"},
-    {670, "the floor-1 boss"},
-    {671, "the last boss"},
-    {673, "a meeting of floor 13"},
-    {674, "a meeting of floor 13"},
-    {675, "a meeting of floor 13"},
-    {676, "a meeting of floor 13"},
-    {677, "a meeting of floor 13"},
-    {678, "a meeting of floor 13"},
-    {679, "a meeting of floor 13"},
-    {680, "a meeting of floor 13"},
-    {681, "a meeting of floor 13"},
-    {682, "a meeting of floor 13"},
-    {683, "a meeting of floor 13"},
-    {684, "the battle of floor 9's north cave"},
-    {685, "the battle of floor 9's east cave"},
-    {686, "the battle of floor 9's dark ring"},
-    {687, "the floor-9 fighting pit"},
-}};
-
 constexpr int kFastest = 50;  // the initiative passes count down from here
 
 bool MonsterInUse(const Content& c, int no) {
@@ -162,7 +124,8 @@ void CheckMonsters(const Content& c, Problems& out) {
 
 // The rows as the battle reads them: a random encounter draws a number
 // from its floor's rows and reads the row of that number, an event battle
-// is looked up by its number the same way.
+// is looked up by its number the same way (the event checks hold each
+// group an event or the engine's meeting fights to its row).
 void CheckEncounterRows(const Content& c, Problems& out) {
   const MasterTables& m = *c.Master;
   const TableSource& src = c.Sources.Encounters;
@@ -193,17 +156,6 @@ void CheckEncounterRows(const Content& c, Problems& out) {
   for (int floor = 1; floor < kFloors; ++floor) {
     if (!floorHasRows[static_cast<std::size_t>(floor)]) {
       out.push_back({src.File, 0, "floor " + std::to_string(floor) + " has no random encounter rows"});
-    }
-  }
-  for (const EventBattle& battle : kEventBattles) {
-    const int row = battle.Number;
-    const std::string name = "encounter " + std::to_string(row) + " (" + battle.What + ")";
-    if (!RowInUse(m, row) || !AnyRowGroup(m, row)) {
-      out.push_back({src.File, src.LineOf(row), name + " has no monsters, but the maze's events start it"});
-    } else if (Cell(m, row, 2) != 0) {
-      out.push_back(src.At(row, "columns",
-                           name + " is on floor " + std::to_string(Cell(m, row, 2)) +
-                               "'s random list; an event battle's floor must be 0"));
     }
   }
 }
