@@ -1,6 +1,7 @@
 #include "ui/message_box.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/style.h"
 
@@ -24,8 +26,11 @@ constexpr int kVkSpace = 32;
 constexpr int kVkN = 'N';
 constexpr int kVkY = 'Y';
 
-// The width of the box; the height follows the text.
+// The width of the box at the classic text size; the height follows the text.
 constexpr int kBoxWidthTwips = 6000;
+// The longest line, in full-width characters, the game's texts are written
+// in (the story files break their texts so).
+constexpr int kLineChars = 24;
 // How far below the main window's top edge a battle message sits.
 constexpr int kBattleTopTwips = 500;
 
@@ -180,7 +185,24 @@ void MessageBox::FitToText(const QString& title) {
   }
   width = std::max(width, fraInpBox_->fontMetrics().horizontalAdvance(Literal(title)) + 32 + chrome);
   const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
-  if (screen != nullptr) width = std::min(width, screen->availableGeometry().width() - 32);
+  const int screenRoom = screen != nullptr ? screen->availableGeometry().width() - 32 : QWIDGETSIZE_MAX;
+  // The text keeps the lines it was written in. The game's long texts are
+  // written in lines of at most kLineChars full-width characters: the box
+  // holds such a line at its own text size, so a run of messages keeps one
+  // width and no sentence is broken in the middle (such a line fits any main
+  // window at the text size it gives the box). A longer line widens the box
+  // as far as the main window; only a line longer still wraps.
+  const QFontMetricsF metrics(lblMsg_->font());
+  qreal longest = metrics.horizontalAdvance(QString(kLineChars, QChar(0xFF37)));
+  for (const QString& line : lblMsg_->text().split(QLatin1Char('\n'))) {
+    longest = std::max(longest, metrics.horizontalAdvance(line));
+  }
+  int textRoom = screenRoom;
+  if (const QWidget* over = parentWidget(); over != nullptr && over->isVisible()) {
+    textRoom = std::min(textRoom, over->window()->width());
+  }
+  width = std::max(width, std::min(static_cast<int>(std::ceil(longest)) + 1 + chrome, textRoom));
+  width = std::min(width, screenRoom);
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)

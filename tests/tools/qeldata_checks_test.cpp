@@ -841,6 +841,23 @@ TEST(QeldataCheck, EventStepsNameWhatExists) {
       {"a story line without its tab",
        {{"story/floor02.txt", "# floor 2\n500 門\n"}},
        "story/floor02.txt:2: expected id<TAB>text"},
+      {"a story line too wide for the message box",
+       {{"story/floor01.txt",
+         "400\t門番\n401\t一二三四五六七八九十\\n一二三四五六七八九十一二三四五六七八九十一二三四五\n"}},
+       "story/floor01.txt:2: text 401: line 2 '一二三四五六七八九十一二三四五六七八九十一二三四五' is 25 "
+       "full-width characters wide; a story line holds at most 24"},
+      {"a story text of seven lines",
+       {{"story/floor01.txt", "400\t門番\n401\t一\\n二\\n三\\n四\\n五\\n六\\n七\n"}},
+       "story/floor01.txt:2: text 401 has 7 lines; a story text has at most 6"},
+      {"a story text with half-width digits",
+       {{"story/floor01.txt", "400\t門番\n401\t地下11階\n"}},
+       "story/floor01.txt:2: text 401 has the half-width '1'"},
+      {"an empty text",
+       {{"strings.txt", "360\t一\n361\t二\n362\t\n1078\t正しい\n3068\t広告一\n3069\t広告二\n"}},
+       "strings.txt:3: text 362 is empty"},
+      {"a text the game cannot show",
+       {{"story/floor01.txt", "400\t門番\n401\t竜\U0001F409\n"}},
+       "story/floor01.txt:2: text 401 has a character without a CP932 code"},
   };
   for (const Fault& f : faults) {
     TempDir dir;

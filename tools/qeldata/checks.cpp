@@ -210,11 +210,11 @@ void CheckMazeValues(const Content& c, Problems& out) {
 using ContentCheck = void (*)(const Content&, Problems&);
 
 // Every rule, in the order its problems are listed.
-constexpr std::array<ContentCheck, 17> kContentChecks = {
+constexpr std::array<ContentCheck, 18> kContentChecks = {
     &CheckTexts,           &CheckItemCodes,     &CheckSpells,       &CheckChestTraps,     &CheckEncounters,
     &CheckEncounterRows,   &CheckMonsters,      &CheckMazeValues,   &CheckReachability,   &CheckEventSquares,
     &CheckEventReferences, &CheckSpellBook,     &CheckSpellEffects, &CheckChestTrapNames, &CheckNamedItems,
-    &CheckItemFields,      &CheckFusionRecipes,
+    &CheckItemFields,      &CheckFusionRecipes, &CheckStringTable,
 };
 
 }  // namespace

@@ -45,6 +45,12 @@ void CheckChestTrapNames(const Content& content, std::vector<Problem>& out);
 void CheckNamedItems(const Content& content, std::vector<Problem>& out);
 void CheckItemFields(const Content& content, std::vector<Problem>& out);
 
+// The string table (text_checks.cpp): no text is empty and every character
+// has a CP932 code; a story text (story/*.txt) keeps the layout the message
+// box shows whole, at most 6 lines of at most 24 full-width characters, and
+// writes digits and Latin letters full-width.
+void CheckStringTable(const Content& content, std::vector<Problem>& out);
+
 // The arms-fusion recipes (recipe_checks.cpp): each listed once, with a name
 // and a description in the string table, and no material named twice.
 void CheckFusionRecipes(const Content& content, std::vector<Problem>& out);

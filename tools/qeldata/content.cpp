@@ -323,7 +323,7 @@ Content LoadSources(const fs::path& dir, std::vector<Problem>& problems) {
   LoadFloors(dir, *c.Master, s.Floors, problems);
   LoadRecipes(dir, c, problems);
   LoadMazeEvents(dir, c.Events, problems);
-  c.Texts = LoadTexts(dir, problems);
+  c.Texts = LoadTexts(dir, c.TextSources, problems);
   return c;
 }
 

@@ -70,6 +70,13 @@ struct SourceMap {
   std::array<FloorSource, kFloors> Floors;
 };
 
+// Where a text of the string table is written.
+struct TextSource {
+  std::string File;
+  int Line = 0;
+  bool Story = false;  // a file of story/, held to the story's layout
+};
+
 // The maze's events: each floor's file (events/floorNN.toml) read into one
 // book by the game's own reader.
 struct MazeEvents {
@@ -88,8 +95,10 @@ struct Content {
   std::vector<FusionRecipe> Recipes = BuiltInFusionRecipes();
   std::string RecipesFile{"recipes.txt"};
   MazeEvents Events;
-  // strings.txt and story/*.txt, as the game joins them.
+  // strings.txt and story/*.txt, as the game joins them, and where each of
+  // their texts is written.
   StringTable Texts;
+  std::map<int, TextSource> TextSources;
 };
 
 // Source file names under the content folder.

@@ -43,6 +43,7 @@ struct TextFile {
   fs::path Path;
   std::string Name;  // "strings.txt", "story/floor01.txt"
   std::string Text;
+  bool Story = false;
 };
 
 // The line of `text` that defines `id`, 0 if none does.
@@ -90,13 +91,13 @@ void LoadMazeEvents(const fs::path& dir, MazeEvents& events, std::vector<Problem
   for (ScriptProblem& p : found) problems.push_back({std::move(p.File), p.Line, std::move(p.Message)});
 }
 
-StringTable LoadTexts(const fs::path& dir, std::vector<Problem>& problems) {
+StringTable LoadTexts(const fs::path& dir, std::map<int, TextSource>& where, std::vector<Problem>& problems) {
   std::vector<TextFile> files;
   std::error_code ec;
   if (fs::exists(dir / kStringsFile, ec))
-    files.push_back({dir / kStringsFile, std::string(kStringsFile), ""});
+    files.push_back({dir / kStringsFile, std::string(kStringsFile), "", false});
   for (const fs::path& path : FilesOf(dir / kStoryFolder, ".txt")) {
-    files.push_back({path, std::string(kStoryFolder) + "/" + path.filename().string(), ""});
+    files.push_back({path, std::string(kStoryFolder) + "/" + path.filename().string(), "", true});
   }
   // Each file is read alone first, so that a fault names its own file and
   // line; the game reads them as one text, each after a line naming it.
@@ -128,6 +129,11 @@ StringTable LoadTexts(const fs::path& dir, std::vector<Problem>& problems) {
     }
   }
   if (problems.size() != before) return {};
+  for (const auto& [table, file] : tables) {
+    for (const auto& entry : table.All()) {
+      where[entry.first] = {file->Path.string(), LineOfId(file->Text, entry.first), file->Story};
+    }
+  }
   return StringTable::Parse(joined);
 }
 

@@ -6,6 +6,7 @@
 // read by the game's own StringTable::Parse.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +20,11 @@ namespace quorvath::qeldata {
 void LoadMazeEvents(const std::filesystem::path& dir, MazeEvents& events, std::vector<Problem>& problems);
 
 // Reads dir/strings.txt and dir/story/*.txt (each missing file is empty)
-// into one table, as the game joins them. A malformed line and an id that
-// two files define are problems; the table is then left empty.
-StringTable LoadTexts(const std::filesystem::path& dir, std::vector<Problem>& problems);
+// into one table, as the game joins them, and notes in `where` the file and
+// line of each text. A malformed line and an id that two files define are
+// problems; the table is then left empty.
+StringTable LoadTexts(const std::filesystem::path& dir, std::map<int, TextSource>& where,
+                      std::vector<Problem>& problems);
 
 // Whether floor `floor` has its events file (with or without events).
 bool HasEvents(const Content& content, int floor);
