@@ -6,9 +6,10 @@
 // a shortest way over the floor's walls and doors that keeps off the other
 // event squares where it can; every fight that starts, event battle or random
 // encounter, is fought to its end by the real battle rules with the balance
-// run's command policy and the dice seeded. The player answers the questions
-// from a script and everything shown is kept, so that each leg can say what
-// the party carries, which flags are set and which texts it was told.
+// run's command policy and the dice seeded; after every fight and every leg
+// the party is made whole by hand. The player answers the questions from a
+// script and everything shown is kept, so that each leg can say what the
+// party carries, which flags are set and which texts it was told.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -498,7 +499,6 @@ class StoryWalkTest : public ::testing::Test {
 
   // Runs the leg and holds it to what it says.
   void Play(const Leg& leg) {
-    SCOPED_TRACE(leg.name);
     const std::size_t from = ui_.transcript.size();
     const std::size_t foughtBefore = fights_.size();
     if (leg.act == Act::kDive) {
@@ -554,6 +554,7 @@ TEST_F(StoryWalkTest, TheQuestCanBeFinished) {
     if (game_->Floor != -1) Rest();
   }
   // The ending, whole and in order, and the mark it leaves on the heroes.
+  ASSERT_EQ(game_->PartyCount, 6);
   const std::size_t start = Shown(3053, 0);
   ASSERT_NE(start, std::string::npos);
   for (int id = 3054; id <= 3064; ++id) {
