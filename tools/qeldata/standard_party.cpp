@@ -92,6 +92,26 @@ void Arm(Game& game, Ui& ui, int k, const std::vector<int>& arms) {
 
 }  // namespace
 
+void TrainMember(Game& game, Ui& ui, int k, int level, const std::vector<int>& arms) {
+  if (k < 1 || k >= kRosterSize) return;
+  Character& c = game.Roster[At(k)];
+  while (c.Level < level) LevelUp(game, ui, k);
+  // Deeper spell levels hold as many points as spells known there, as the
+  // training grounds count them.
+  for (int list = 0; list <= 1; ++list) {
+    for (int spellLevel = 2; spellLevel <= 9; ++spellLevel) {
+      Integer known = 0;
+      for (int spell = 1; spell <= 3; ++spell)
+        known = static_cast<Integer>(known + (c.Known(list, spellLevel, spell) != 0));
+      c.MaxPoints(list, spellLevel) = known;
+    }
+  }
+  Arm(game, ui, k, arms);
+  c.BattleAC = c.AC;
+  c.HP = c.MaxHP;
+  c.Status = 0;
+}
+
 const StandardParty& StandardPartyOf(int floor) {
   return Parties()[At(floor >= 1 && floor <= 15 ? floor : 1)];
 }
@@ -120,25 +140,11 @@ void MakeStandardParty(Game& game, Ui& ui, const StandardParty& party) {
       c.MaxPoints(row->firstSpells, 1) =
           static_cast<Integer>(std::min<Long>(game.Roll(1, c.IQ / 4, count), 4));
     }
-    while (c.Level < party.Level) LevelUp(game, ui, k);
-    // Deeper spell levels hold as many points as spells known there, as the
-    // training grounds count them.
-    for (int list = 0; list <= 1; ++list) {
-      for (int level = 2; level <= 9; ++level) {
-        Integer known = 0;
-        for (int spell = 1; spell <= 3; ++spell)
-          known = static_cast<Integer>(known + (c.Known(list, level, spell) != 0));
-        c.MaxPoints(list, level) = known;
-      }
-    }
     const bool front = k <= 3;
-    Arm(game, ui, k,
-        !front                                  ? party.CasterArms
-        : (k == 2 && !party.SecondArms.empty()) ? party.SecondArms
-                                                : party.FrontArms);
-    c.BattleAC = c.AC;
-    c.HP = c.MaxHP;
-    c.Status = 0;
+    TrainMember(game, ui, k, party.Level,
+                !front                                  ? party.CasterArms
+                : (k == 2 && !party.SecondArms.empty()) ? party.SecondArms
+                                                        : party.FrontArms);
     c.PartyNo = 1;
     c.PartySlot = static_cast<Integer>(k);
     c.MazeFloor = static_cast<Integer>(game.Floor);

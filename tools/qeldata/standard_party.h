@@ -27,4 +27,10 @@ const StandardParty& StandardPartyOf(int floor);
 // knows, and its arms worn as the status window would wear them.
 void MakeStandardParty(Game& game, Ui& ui, const StandardParty& party);
 
+// Raises roster character `k` to `level` one level at a time by the inn's
+// rules, gives its deeper spell levels as many points as it knows spells
+// there, and puts on `arms` as the status window would; it ends rested, with
+// full hit points and no status. MakeStandardParty does this for each member.
+void TrainMember(Game& game, Ui& ui, int k, int level, const std::vector<int>& arms);
+
 }  // namespace quorvath::qeldata
