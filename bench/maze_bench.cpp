@@ -2,13 +2,19 @@
 // operations, and one whole step of PartyMove.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "core/silent_ui.h"
 #include "core/ui.h"
 #include "maze/event_script.h"
+#include "maze/events.h"
 #include "maze/maze.h"
 #include "maze/view.h"
 
@@ -107,6 +113,76 @@ void BM_PartyMoveStep(benchmark::State& state) {
   benchmark::DoNotOptimize(game->PosX);
 }
 BENCHMARK(BM_PartyMoveStep);
+
+// The shipped event files, read from the source tree.
+std::vector<std::pair<std::string, std::string>> ShippedEventFiles() {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(QUORVATH_EVENTS_DIR)) {
+    if (entry.path().extension() != ".toml") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    files.emplace_back(entry.path().filename().string(), text.str());
+  }
+  return files;
+}
+
+// Reading every floor's events: what the first step into the maze waits for
+// once per run.
+void BM_ReadShippedEvents(benchmark::State& state) {
+  const auto files = ShippedEventFiles();
+  std::size_t events = 0;
+  for (auto _ : state) {
+    EventBook book;
+    std::vector<ScriptProblem> problems;
+    for (const auto& [name, text] : files) ParseEventFile(text, name, book, problems);
+    events = 0;
+    for (const auto& floor : book.Floors) events += floor.size();
+    benchmark::DoNotOptimize(book.Floors.data());
+  }
+  state.counters["events"] = static_cast<double>(events);
+}
+BENCHMARK(BM_ReadShippedEvents)->Unit(benchmark::kMicrosecond);
+
+// The square's event test after every step and turn, on the floor with the
+// most events, over every square and facing where nothing happens: the
+// whole floor's list is tested each time (the cost of nearly every step).
+// With the shipped events (arg 1) and with none (arg 0).
+void BM_SquareEventTest(benchmark::State& state) {
+  auto game = BusyFloor();
+  const EventBook& shipped = BuiltInEvents();
+  if (state.range(0) == 1) game->Events = &shipped;
+  std::size_t busiest = 1;
+  for (std::size_t f = 1; f < shipped.Floors.size(); ++f) {
+    if (shipped.Floors[f].size() > shipped.Floors[busiest].size()) busiest = f;
+  }
+  game->Floor = static_cast<Integer>(busiest);
+  struct Spot {
+    Integer x, y, facing;
+  };
+  std::vector<Spot> quiet;
+  for (int i = 0; i < 1600; ++i) {
+    const Spot s{static_cast<Integer>(i % kFloorSide), static_cast<Integer>((i / kFloorSide) % kFloorSide),
+                 static_cast<Integer>(i / 400)};
+    bool any = false;
+    for (const MazeEvent& e : shipped.Floors[busiest]) {
+      any = any || ((e.Anywhere || (e.X == s.x && e.Y == s.y)) && (e.Facings & (1 << s.facing)) != 0);
+    }
+    if (!any) quiet.push_back(s);
+  }
+  NullUi ui;
+  std::size_t at = 0;
+  for (auto _ : state) {
+    const Spot& s = quiet[at];
+    game->PosX = s.x;
+    game->PosY = s.y;
+    game->Facing = s.facing;
+    benchmark::DoNotOptimize(RunSquareEvent(*game, ui).Group);
+    at = (at + 1) % quiet.size();
+  }
+  state.counters["events on the floor"] = static_cast<double>(shipped.Floors[busiest].size());
+}
+BENCHMARK(BM_SquareEventTest)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace quorvath
