@@ -15,8 +15,6 @@ constexpr int kFriendlyLevelLimit = 29;
 // The name column of a group line: 18 characters, left-aligned, and a space.
 constexpr const char* kNameMask = "!@@@@@@@@@@@@@@@@@@ ";
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 }  // namespace
 
 Battle::Battle(Game& game, Ui& ui) : game_(game), ui_(ui) {

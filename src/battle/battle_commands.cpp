@@ -12,8 +12,6 @@ using namespace battle_rules;
 
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 constexpr int kFirstBackRow = 4;
 constexpr int kNamedSpells = 54;
 constexpr int kItemStealGloves = 159;  // worn as gloves (category 4)
@@ -207,7 +205,7 @@ bool Battle::Choose(int command) {
         if (item.UseSpell == 0) continue;
         if (item.Kind == kKindInstrument && c.Class != kClassBard) continue;
         if (item.Kind == kKindOrb && c.Class != kClassOnmyoji) continue;
-        const bool unknown = (c.ItemState[At(k)] & 0x20) != 0;
+        const bool unknown = (c.ItemState[At(k)] & kSlotUnidentified) != 0;
         itemLines_.push_back({unknown ? item.UnidentifiedName.Utf8() : item.Name.Utf8(), id});
       }
       if (itemLines_.empty()) {

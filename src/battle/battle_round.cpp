@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kInescapableLevel = 35;
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 }  // namespace
 
 void Battle::RollPartyInitiative() {

@@ -19,7 +19,7 @@ namespace quorvath::battle_rules {
 // A dead slot of a group: the dead bit alone marks it.
 inline constexpr Long kMonsterGone = kStatusDead;
 // Lost, ashes or dead.
-inline constexpr int kGoneMask = kStatusLost | kStatusAshes | kStatusDead;
+inline constexpr int kGoneMask = kStatusGone;
 // Dead, stoned, paralysed, asleep or afraid, lost and ashes too: no turn.
 inline constexpr int kNoTurnMask =
     kGoneMask | kStatusStoned | kStatusParalysed | kStatusAsleep | kStatusAfraid;

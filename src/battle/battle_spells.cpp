@@ -11,8 +11,6 @@ using namespace battle_rules;
 
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 constexpr int kMaxShields = 10;
 constexpr int kMonsterSpells = 54;
 

@@ -23,8 +23,6 @@ constexpr int kChestSpellEffect = 18;
 // Thieves, bards and ninja know chests; everybody else is guessing.
 constexpr int kChestClasses = kClassThief | kClassBard | kClassNinja;
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 }  // namespace
 
 Chest::Chest(Game& game, Ui& ui, const ChestContents& contents, bool eventBattle)

@@ -13,9 +13,6 @@ using namespace battle_rules;
 namespace {
 
 constexpr int kDeepFloor = 15;
-constexpr int kFreeSlotUnidentified = 0x20;
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 std::string NameOf(const Character& c) { return c.Name.Utf8(); }
 // "name" + a string-table ending ("は\n死んだ・・・" and the like).
@@ -288,14 +285,10 @@ void HandOutTreasure(Game& game, Ui& ui, int chestLevel) {
     const int n = static_cast<int>(candidates.size());
     const int item = candidates[At(std::clamp(static_cast<int>(game.Roll(1, n, 0)), 1, n) - 1)];
     for (const int k : MemberIndices(game)) {
-      Character& c = game.Roster[At(k)];
-      int slot = 0;
-      for (int s = 1; s <= 12 && slot == 0; ++s) {
-        if (c.ItemId[At(s)] == 0) slot = s;
-      }
+      const Character& c = game.Roster[At(k)];
+      const int slot = FirstFreeSlot(c);
       if (slot == 0) continue;
-      c.ItemId[At(slot)] = static_cast<Integer>(item);
-      c.ItemState[At(slot)] = static_cast<Integer>(CanEquip(game, k, item) | kFreeSlotUnidentified);
+      PutFoundItem(game, k, slot, item);
       Item& record = game.Items[At(item)];
       record.Obtained = SaturatingAdd(record.Obtained, Integer{1});
       Say(ui, About(NameOf(c), record.Name.Utf8() + "を手に入れた"));

@@ -11,8 +11,6 @@ using namespace battle_rules;
 
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 constexpr int kTargetTries = 50;
 constexpr int kFrontRows = 3;
 constexpr int kFateLuck = 19;

@@ -11,8 +11,6 @@ using namespace battle_rules;
 
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 // What one round of blows with one hand comes to.
 struct Blows {
   int hits = 0;
@@ -252,18 +250,13 @@ void Battle::TrySteal(int position) {
   Character& c = *member;
   std::string text = About(c.Name.Utf8(), ShownName(group, 1) + "の\nふところを探った\n");
   const Monster& header = Mon(group, 0);
-  int freeSlot = 0;
-  for (int k = 12; k >= 1; --k) {
-    if (c.ItemId[At(k)] == 0) freeSlot = k;
-  }
+  const int freeSlot = FirstFreeSlot(c);
   bool stolen = false;
   if (ValidItem(header.CommonItem) && freeSlot != 0 && game_.Roll(1, c.Agility, 0) > 12) {
     const int item = game_.Roll(1, 30, 0) == 2 ? header.RareItem : header.CommonItem;
     // A rare item the record does not really have leaves the thief empty-handed.
     if (ValidItem(item)) {
-      c.ItemId[At(freeSlot)] = static_cast<Integer>(item);
-      c.ItemState[At(freeSlot)] =
-          static_cast<Integer>(CanEquip(game_, game_.Party[At(position)], item) | 0x20);
+      PutFoundItem(game_, game_.Party[At(position)], freeSlot, item);
       Item& found = game_.Items[At(item)];
       found.Obtained = SaturatingAdd(found.Obtained, 1);
       stolen = true;

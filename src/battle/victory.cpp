@@ -13,8 +13,6 @@ namespace {
 constexpr int kChestLevelCap = 31;
 constexpr int kTreasureLevelCap = 20;
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 }  // namespace
 
 void Battle::Victory() {

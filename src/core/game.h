@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,10 @@
 namespace quorvath {
 
 class Ui;
+
+// A game number (a roster index, a slot, a group) as an index into the
+// tables' arrays.
+inline std::size_t At(int i) { return static_cast<std::size_t>(i); }
 struct EventBook;
 
 inline constexpr int kRosterSize = 51;  // 0 is the blank template, 1..50 slots
@@ -39,6 +44,8 @@ inline constexpr Integer kStatusAfraid = 0x1;
 inline constexpr Integer kStatusPoisoned = 0x4;
 inline constexpr Integer kStatusSilenced = 0x40;
 inline constexpr Integer kStatusHiding = 0x100;
+// Lost, ashes or dead: gone from the fight and from every count of the living.
+inline constexpr Integer kStatusGone = kStatusLost | kStatusAshes | kStatusDead;
 // Lost, ashes, dead, stoned, paralysed: cannot act.
 inline constexpr Integer kStatusOutOfAction = 0x638;
 // Ashes, dead, stoned, paralysed.

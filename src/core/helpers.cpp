@@ -166,6 +166,20 @@ Integer CanEquip(const Game& game, int rosterIndex, int itemIndex) {
   return fits ? 0 : 64;
 }
 
+int FirstFreeSlot(const Character& c) {
+  for (int slot = 1; slot <= 12; ++slot) {
+    if (c.ItemId[static_cast<std::size_t>(slot)] == 0) return slot;
+  }
+  return 0;
+}
+
+void PutFoundItem(Game& game, int rosterIndex, int slot, int item) {
+  Character& c = game.Roster.at(static_cast<std::size_t>(rosterIndex));
+  c.ItemId.at(static_cast<std::size_t>(slot)) = static_cast<Integer>(item);
+  c.ItemState.at(static_cast<std::size_t>(slot)) =
+      static_cast<Integer>(CanEquip(game, rosterIndex, item) | kSlotUnidentified);
+}
+
 int PartyAlignment(const Game& game) {
   int set = 2;
   for (int i = 1; i <= game.PartyCount; ++i)

@@ -32,6 +32,19 @@ std::string KindWord(int kind);
 // (its class, sex, alignment and race masks all match), 64 when not.
 Integer CanEquip(const Game& game, int rosterIndex, int itemIndex);
 
+// ItemState bits of an item slot.
+inline constexpr Integer kSlotWornMask = 0x0F;  // the category the item is worn in, 0 = not worn
+inline constexpr Integer kSlotCursed = 0x10;    // cursed and fixed: it stays on
+inline constexpr Integer kSlotUnidentified = 0x20;
+inline constexpr Integer kSlotUnusable = 0x40;
+
+// The first empty item slot (1..12) of `c`; 0 when every slot holds an item.
+int FirstFreeSlot(const Character& c);
+
+// Puts `item` into `slot` of the character at roster index `rosterIndex` as
+// something found: unidentified, and marked unusable when it cannot use it.
+void PutFoundItem(Game& game, int rosterIndex, int slot, int item);
+
 // 2 OR-ed with the alignment of every party member.
 int PartyAlignment(const Game& game);
 

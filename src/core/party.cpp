@@ -54,12 +54,12 @@ std::vector<std::string> BelongingsLines(const Game& game, int rosterIndex) {
     const int state = c.ItemState[k];
     std::string mark = "  ";
     std::string name = item.Name.Utf8();
-    if ((state & 0x10) != 0) {
+    if ((state & kSlotCursed) != 0) {
       mark = "- ";
-    } else if ((state & 0x20) != 0) {
+    } else if ((state & kSlotUnidentified) != 0) {
       mark = "? ";
       name = item.UnidentifiedName.Utf8();
-    } else if ((state & 0x40) != 0) {
+    } else if ((state & kSlotUnusable) != 0) {
       mark = "# ";
     } else if (state >= 1 && state <= 8) {
       mark = "* ";

@@ -45,15 +45,11 @@ constexpr int kTextAdvertisement = 3067;  // + the board's number
 constexpr int kGoalItems[] = {60, 61};
 constexpr int kMakerRace = 512;
 constexpr int kReaderIQ = 18;
-constexpr Integer kGone = kStatusLost | kStatusAshes | kStatusDead;
-constexpr Integer kUnidentified = 0x20;
 constexpr Long kSecondsPerDay = 24 * 60 * 60;
 constexpr Long kMeetingAfterSeconds = 600;
 constexpr int kEventBattleMusic = 13;
 constexpr int kMeetingGroupBase = 672;  // the hidden meeting fights this + 1d11
 constexpr int kMeetingGroupRoll = 11;
-
-int Facing4(const Game& game) { return ((game.Facing % 4) + 4) % 4; }
 
 bool ValidItem(int item) { return item >= 1 && item < kItemCount; }
 bool ValidFlag(int flag) { return flag >= 1 && flag < kGameVarCount; }
@@ -180,22 +176,15 @@ class Runner {
       Text(kTextPackFull);
       return;
     }
-    PutItem(game_.CurChar, slot, item);
-    if (!ownLine) Text(kTextGotItem);
-  }
-
-  void PutItem(int rosterIndex, int slot, int item) {
-    Character& c = game_.Roster[static_cast<std::size_t>(rosterIndex)];
-    c.ItemId[static_cast<std::size_t>(slot)] = static_cast<Integer>(item);
-    c.ItemState[static_cast<std::size_t>(slot)] =
-        static_cast<Integer>(CanEquip(game_, rosterIndex, item) | kUnidentified);
+    PutFoundItem(game_, game_.CurChar, slot, item);
     changed_ = true;
+    if (!ownLine) Text(kTextGotItem);
   }
 
   void Despair() {
     Text(kTextDespair);
     ForEachMember(game_, [](int, Character& c) {
-      if ((c.Status & kGone) == 0) c.HP = 1;
+      if ((c.Status & kStatusGone) == 0) c.HP = 1;
     });
     RefreshParty(game_, ui_);
     Text(kTextDespairDone);
@@ -251,13 +240,14 @@ class Runner {
       if (c.Race != kMakerRace) continue;
       Say(ui_, c.Name.Utf8() + texts_.Text(kTextPicks));
       if (!ValidItem(item)) return;
-      for (int slot = 1; slot <= 12; ++slot) {
-        if (c.ItemId[static_cast<std::size_t>(slot)] != 0) continue;
-        game_.CurChar = static_cast<Integer>(k);
-        PutItem(k, slot, item);
+      const int slot = FirstFreeSlot(c);
+      if (slot == 0) {
+        Text(kTextPackFull);
         return;
       }
-      Text(kTextPackFull);
+      game_.CurChar = static_cast<Integer>(k);
+      PutFoundItem(game_, k, slot, item);
+      changed_ = true;
       return;
     }
     Text(kTextNobodyPicks);
@@ -367,12 +357,10 @@ bool LacksItem(const Game& game, int item, bool wholeRoster) {
 
 int FreeItemSlot(Game& game) {
   for (const int k : MemberIndices(game)) {
-    const Character& c = game.Roster[static_cast<std::size_t>(k)];
-    for (int slot = 1; slot <= 12; ++slot) {
-      if (c.ItemId[static_cast<std::size_t>(slot)] != 0) continue;
-      game.CurChar = static_cast<Integer>(k);
-      return slot;
-    }
+    const int slot = FirstFreeSlot(game.Roster[static_cast<std::size_t>(k)]);
+    if (slot == 0) continue;
+    game.CurChar = static_cast<Integer>(k);
+    return slot;
   }
   return -1;
 }

@@ -14,9 +14,8 @@ void FloorTrap(Game& game, Ui& ui) {
     return;
   }
   Say(ui, "トラップだ！");
-  constexpr int kGone = kStatusLost | kStatusAshes | kStatusDead;
   ForEachMember(game, [&](int, Character& c) {
-    if ((c.Status & kGone) != 0) return;
+    if ((c.Status & kStatusGone) != 0) return;
     const std::string name = c.Name.Utf8();
     if (c.Luck > game.Roll(1, 20, 0)) {
       c.HP = SaturatingAdd(c.HP, -static_cast<long long>(game.Roll(1, 50, 0)));

@@ -9,8 +9,8 @@
 #include "core/scenes.h"
 #include "core/string_table.h"
 #include "core/text.h"
-#include "maze/expedition.h"
 #include "maze/events.h"
+#include "maze/expedition.h"
 #include "sound/scene_music.h"
 
 namespace quorvath {
@@ -35,8 +35,6 @@ std::size_t FlagsIndex(int floor, int x, int y) {
   return static_cast<std::size_t>(floor) + 16 * static_cast<std::size_t>(x) +
          320 * static_cast<std::size_t>(y);
 }
-
-int Facing4(const Game& game) { return ((game.Facing % 4) + 4) % 4; }
 
 int PositionOf(const Game& game, int rosterIndex) {
   for (int i = 1; i <= game.PartyCount && i <= 6; ++i) {

@@ -48,6 +48,9 @@ inline constexpr int kStepY[4] = {-1, 0, 1, 0};
 // A coordinate brought back onto the floor: every floor wraps at its edges.
 inline int WrapCoordinate(int v) { return ((v % kFloorSide) + kFloorSide) % kFloorSide; }
 
+// The way the party faces, 0..3, whatever Facing holds.
+inline int Facing4(const Game& game) { return ((game.Facing % 4) + 4) % 4; }
+
 // The working copies of the current floor at (x, y); 0 off the floor.
 Integer FloorWallsAt(const Game& game, int x, int y);
 Integer FloorDoorsAt(const Game& game, int x, int y);

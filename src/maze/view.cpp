@@ -134,7 +134,7 @@ SlotSquare ViewSlotSquare(const Game& game, int slot) {
   const int dy = kDy.at(static_cast<std::size_t>(slot));
   int x = game.PosX + dx;
   int y = game.PosY + dy;
-  switch (((game.Facing % 4) + 4) % 4) {
+  switch (Facing4(game)) {
     case 1:
       x = game.PosX - dy;
       y = game.PosY + dx;

@@ -14,14 +14,12 @@
 namespace quorvath {
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 bool ValidCharacter(int k) { return k >= 1 && k < kRosterSize; }
 bool ValidItem(int id) { return id >= 1 && id < kItemCount; }
 
 constexpr int kNamedSpells = 60;
 constexpr int kCastOutsideBattle = 2;
 constexpr Integer kRaceAngel = 0x100;
-constexpr Integer kGone = kStatusLost | kStatusAshes | kStatusDead;
 // Full cure keeps the out-of-action marks (and the unnamed high bits) and
 // clears afraid, asleep, poisoned, paralysed, stoned and confused.
 constexpr Integer kFullCureKeeps = static_cast<Integer>(0xEFE0);
@@ -190,7 +188,7 @@ int FindSpellByName(const Game& game, std::string_view typed) {
 
 void HealMember(Game& /*game*/, Ui& ui, Character& target, Long amount) {
   const std::string name = target.Name.Utf8();
-  if ((target.Status & kGone) != 0) {
+  if ((target.Status & kStatusGone) != 0) {
     Say(ui, name + StringText(1024) + "効果がなかった");
     return;
   }

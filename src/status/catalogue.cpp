@@ -10,25 +10,25 @@
 namespace quorvath {
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 std::string Num(long long v) { return FullWidthNumber(v); }
 std::string YesNo(bool v) { return v ? "○" : "×"; }
 
+// The shop's word for the kind, but for the kinds the catalogue names its
+// own way (instruments and the rest are 不明 here).
 std::string CatalogueKind(int kind) {
   switch (kind) {
-    case 1: return "武器";
-    case 2: return "盾";
-    case 3: return "鎧";
-    case 4: return "小手";
-    case 5: return "靴";
-    case 6: return "兜";
-    case 7: return "アクセサリ";
     case 8: return "アイテム";
-    case 10: return "法具";
     case 11:
     case 128: return "イベント";
-    case 12: return "護符・宝珠";
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+    case 12: return KindWord(kind);
     default: return "不明";
   }
 }

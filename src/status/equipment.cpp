@@ -16,8 +16,6 @@ bool ValidCharacter(int k) { return k >= 1 && k < kRosterSize; }
 bool ValidItem(int id) { return id >= 1 && id < kItemCount; }
 bool ValidSlot(int slot) { return slot >= 1 && slot <= 12; }
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 // What a character's race and class give with nothing worn.
 void SetNakedValues(Character& c) {
   c.AC = 10;

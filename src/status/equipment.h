@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/helpers.h"
 #include "core/ui.h"
 
 namespace quorvath {
@@ -12,12 +13,6 @@ namespace quorvath {
 inline constexpr int kEquipCategories = 7;
 inline constexpr int kWeaponHand = 1;
 inline constexpr int kOtherHand = 2;
-
-// ItemState bits of an item slot.
-inline constexpr Integer kSlotWornMask = 0x0F;  // the category the item is worn in, 0 = not worn
-inline constexpr Integer kSlotCursed = 0x10;    // cursed and fixed: it stays on
-inline constexpr Integer kSlotUnidentified = 0x20;
-inline constexpr Integer kSlotUnusable = 0x40;
 
 // Takes everything off the character at `rosterIndex` (the worn category of
 // all twelve slots is cleared, the curse, identify and usability marks stay)

@@ -13,7 +13,6 @@
 namespace quorvath {
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 bool ValidCharacter(int k) { return k >= 1 && k < kRosterSize; }
 bool ValidItem(int id) { return id >= 1 && id < kItemCount; }
 
@@ -89,10 +88,7 @@ GiveResult GiveItem(Game& game, Ui& ui, int giver, int slot, int recipient) {
   Character& from = game.Roster[At(giver)];
   if (RefusedAsFixed(ui, from.ItemState[At(slot)], title)) return GiveResult::kRefused;
   Character& to = game.Roster[At(recipient)];
-  int free = 0;
-  for (int k = 1; k <= 12 && free == 0; ++k) {
-    if (to.ItemId[At(k)] == 0) free = k;
-  }
+  const int free = FirstFreeSlot(to);
   if (free == 0) {
     Say(ui, "アイテムがいっぱいですよ", title);
     return GiveResult::kFull;

@@ -11,7 +11,6 @@
 namespace quorvath {
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 bool ValidCharacter(int k) { return k >= 1 && k < kRosterSize; }
 
 constexpr Integer kCannotIdentify = 0x639;  // out of action, or afraid

@@ -7,7 +7,6 @@
 namespace quorvath {
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 bool ValidCharacter(int k) { return k >= 1 && k < kRosterSize; }
 
 constexpr std::array<const char*, 27> kWizardSpells{

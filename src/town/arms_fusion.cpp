@@ -101,9 +101,8 @@ bool FuseRecipe(Game& game, Ui& ui, int data, const std::vector<FusionRecipe>& r
     for (int i = 1; i <= game.PartyCount; ++i) {
       const int k = game.Party[static_cast<std::size_t>(i)];
       Character& c = game.Roster[static_cast<std::size_t>(k)];
-      const auto free = std::find(c.ItemId.begin() + 1, c.ItemId.end(), Integer{0});
-      if (free == c.ItemId.end()) continue;
-      const auto slot = static_cast<std::size_t>(free - c.ItemId.begin());
+      const auto slot = static_cast<std::size_t>(FirstFreeSlot(c));
+      if (slot == 0) continue;
       c.ItemId[slot] = static_cast<Integer>(product);
       c.ItemState[slot] = CanEquip(game, k, product);
       game.CurChar = static_cast<Integer>(k);

@@ -61,10 +61,9 @@ void GivePrize(Game& game, Ui& ui, int rosterIndex, int item) {
               "回目の\nＶＩＰルームのお客様です");
   Say(ui, "景品にコレを差し上げましょう");
   prize.Obtained = SaturatingAdd(prize.Obtained, 1);
-  for (std::size_t slot = 1; slot <= 12; ++slot) {
-    if (c.ItemId[slot] != 0) continue;
-    c.ItemId[slot] = static_cast<Integer>(item);
-    c.ItemState[slot] = CanEquip(game, rosterIndex, item);
+  if (const int slot = FirstFreeSlot(c); slot != 0) {
+    c.ItemId[static_cast<std::size_t>(slot)] = static_cast<Integer>(item);
+    c.ItemState[static_cast<std::size_t>(slot)] = CanEquip(game, rosterIndex, item);
     Say(ui, c.Name.Utf8() + "は\n" + prize.Name.Utf8() + "を\n手に入れた");
     return;
   }

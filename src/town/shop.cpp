@@ -42,7 +42,6 @@ constexpr std::array<Kind, 12> kKinds{{
 }};
 
 constexpr Integer kCursed = 0x10;
-constexpr Integer kUnidentified = 0x20;
 constexpr Integer kEquipped = 0xF;
 constexpr int kUnsellableKind = 11;
 
@@ -151,9 +150,10 @@ std::vector<ListLine> ShopSlotLines(const Game& game, int rosterIndex, ShopStep 
     if (!ValidSlot(c, slot)) continue;
     const Integer state = c.ItemState[static_cast<std::size_t>(slot)];
     if (step == ShopStep::kUncursing && (state & kCursed) == 0) continue;
-    if (step == ShopStep::kIdentifying && (state & kUnidentified) == 0) continue;
+    if (step == ShopStep::kIdentifying && (state & kSlotUnidentified) == 0) continue;
     const Item& item = ItemIn(game, c, slot);
-    const std::string name = (state & kUnidentified) != 0 ? item.UnidentifiedName.Utf8() : item.Name.Utf8();
+    const std::string name =
+        (state & kSlotUnidentified) != 0 ? item.UnidentifiedName.Utf8() : item.Name.Utf8();
     lines.push_back(
         {ToFullWidth(FormatNumberMask(slot, "00") + " " + FormatMask(name, "!@@@@@@@@@@@@@@@@@@@@  ") +
                      FormatNumberMask(HalfPrice(item), "@@@@@@@@")),
@@ -188,9 +188,8 @@ bool BuyItem(Game& game, Ui& ui, int item, bool& lastOne) {
     Say(ui, StringText(3020));
     return false;
   }
-  std::size_t slot = 1;
-  while (slot <= 12 && c.ItemId[slot] != 0) ++slot;
-  if (slot > 12) {
+  const auto slot = static_cast<std::size_t>(FirstFreeSlot(c));
+  if (slot == 0) {
     Say(ui, "アイテムが一杯ですよ\n何か売って下さい");
     return false;
   }
@@ -252,10 +251,11 @@ bool UncurseItem(Game& game, Ui& ui, int slot) {
 
 bool IdentifyItem(Game& game, Ui& ui, int slot) {
   Character& c = Buyer(game);
-  if (!ValidSlot(c, slot) || (c.ItemState[static_cast<std::size_t>(slot)] & kUnidentified) == 0) return false;
+  if (!ValidSlot(c, slot) || (c.ItemState[static_cast<std::size_t>(slot)] & kSlotUnidentified) == 0)
+    return false;
   const SavePoint before(game);
   if (!PayFee(game, ui, HalfPrice(ItemIn(game, c, slot)))) return false;
-  c.ItemState[static_cast<std::size_t>(slot)] &= static_cast<Integer>(~kUnidentified);
+  c.ItemState[static_cast<std::size_t>(slot)] &= static_cast<Integer>(~kSlotUnidentified);
   SaveOrUndo(game, ui, before);
   Say(ui, StringText(1049), StringText(1400));
   return true;

@@ -67,8 +67,6 @@ constexpr int kMaterial = 326;
 // The seven keys of fate, 〈日〉 to 〈土〉.
 const std::vector<int> kSevenKeys{53, 54, 55, 56, 57, 58, 59};
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 bool IsTravelQuestion(std::string_view text) {
   for (const std::string_view q :
        {"上がりますか？", "下がりますか？", "城へ戻りますか？", "下へ行きますか？"}) {
@@ -358,7 +356,7 @@ class StoryWalkTest : public ::testing::Test {
     if (host_.Current() != nullptr) FightOut();
   }
 
-  int Facing() const { return ((game_->Facing % 4) + 4) % 4; }
+  int Facing() const { return Facing4(*game_); }
 
   // What standing on (x, y) facing f now would cost the walk: nothing; a
   // text to read; a trap, a spinner or despair, crossed only where the way

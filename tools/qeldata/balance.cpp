@@ -14,8 +14,6 @@
 namespace quorvath::qeldata {
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 // A fight no side can finish (a regenerating wall, a party out of blows)
 // ends with the party running after this many rounds; from a foe that
 // cannot be fled it counts as fled once the party has tried as long again.

@@ -8,8 +8,6 @@
 namespace quorvath::qeldata {
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 constexpr int kEffectDamage = 2;
 constexpr int kEffectHeal = 7;
 constexpr int kEffectHealAll = 29;

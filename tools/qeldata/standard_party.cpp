@@ -12,8 +12,6 @@
 namespace quorvath::qeldata {
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 constexpr int kHuman = 1;
 constexpr int kMale = 1;
 constexpr int kGood = 1;
