@@ -141,6 +141,20 @@ class BattlePanelTest : public ::testing::TestWithParam<QSize> {
     WriteFileAtomically(dir_ / "QEL.ini", ini);
   }
 
+  // The window at the test's size, the three members in the party, down from
+  // the edge of town onto floor 1. The floor's own events stay out of the
+  // fights' way.
+  void DiveWithTheParty(GameApp& app) {
+    Game& game = app.GetGame();
+    MainWindow* main = app.Main();
+    game.Events = &WayHomeEvents();
+    main->resize(GetParam());
+    for (int k = 1; k <= 3; ++k) game.Roster[static_cast<std::size_t>(k)].MazeFloor = -1;
+    RefreshParty(game, app.Ui());
+    QTest::keyClick(main->findChild<QListWidget*>("lstVerandil"), Qt::Key_E);
+    QTest::keyClick(main->findChild<QListWidget*>("lstEdgeOfTown"), Qt::Key_D);
+  }
+
   static void MakeParty(PlayerTables& p) {
     const char* names[] = {"アリス", "ボルグ", "セシル"};
     const int classes[] = {1, 2, 4};  // fighter, mage, cleric
@@ -240,13 +254,7 @@ TEST_P(BattlePanelTest, AWholeFightWithKeys) {
   ASSERT_TRUE(app.Start()) << app.Error();
   MainWindow* main = app.Main();
   Game& game = app.GetGame();
-  // The floor's own events stay out of these fights' way.
-  game.Events = &WayHomeEvents();
-  main->resize(GetParam());
-  for (int k = 1; k <= 3; ++k) game.Roster[static_cast<std::size_t>(k)].MazeFloor = -1;
-  RefreshParty(game, app.Ui());
-  QTest::keyClick(main->findChild<QListWidget*>("lstVerandil"), Qt::Key_E);
-  QTest::keyClick(main->findChild<QListWidget*>("lstEdgeOfTown"), Qt::Key_D);
+  DiveWithTheParty(app);
   ASSERT_EQ(main->CurrentPlace(), Place::kMaze);
   auto* view = main->findChild<QWidget*>("fraMaze");
   auto* monsters = Child<QListWidget>(*main, "lstMonster");
@@ -418,13 +426,7 @@ TEST_P(BattlePanelTest, RunningAwayAndBeingWiped) {
   ASSERT_TRUE(app.Start()) << app.Error();
   MainWindow* main = app.Main();
   Game& game = app.GetGame();
-  // The floor's own events stay out of these fights' way.
-  game.Events = &WayHomeEvents();
-  main->resize(GetParam());
-  for (int k = 1; k <= 3; ++k) game.Roster[static_cast<std::size_t>(k)].MazeFloor = -1;
-  RefreshParty(game, app.Ui());
-  QTest::keyClick(main->findChild<QListWidget*>("lstVerandil"), Qt::Key_E);
-  QTest::keyClick(main->findChild<QListWidget*>("lstEdgeOfTown"), Qt::Key_D);
+  DiveWithTheParty(app);
   auto* view = main->findChild<QWidget*>("fraMaze");
   auto* commands = Child<QListWidget>(*main, "lstBattleCommand");
   MessageAnswerer answerer(main);
