@@ -93,17 +93,9 @@ class MessageAnswerer {
   }
 
   void ShotWithBox(QDialog* box, const char* name) {
-    const QByteArray dir = qgetenv("QUORVATH_SHOTS");
-    if (dir.isEmpty()) return;
-    // The message is a window of its own: painted over the main window where
-    // it stands, the picture shows what the player sees.
-    QApplication::processEvents();
-    QPixmap screen = main_->grab();
-    QPainter painter(&screen);
-    painter.drawPixmap(box->geometry().topLeft() - main_->geometry().topLeft(), box->grab());
-    painter.end();
-    screen.save(QString::fromLocal8Bit(dir) + "/" + name +
-                QString("_%1x%2.png").arg(main_->width()).arg(main_->height()));
+    ShotOverMain(
+        main_, box,
+        std::string(name) + "_" + std::to_string(main_->width()) + "x" + std::to_string(main_->height()));
   }
 
   QWidget* main_;

@@ -72,16 +72,9 @@ class Answerer {
     said.push_back(S(box->findChild<QLabel*>("lblMsg")->text()));
     if (!shootOn.empty() && said.back().find(shootOn) != std::string::npos) {
       shootOn.clear();
-      const QByteArray dir = qgetenv("QUORVATH_SHOTS");
-      if (!dir.isEmpty()) {
-        QApplication::processEvents();
-        QPixmap screen = main_->grab();
-        QPainter painter(&screen);
-        painter.drawPixmap(box->geometry().topLeft() - main_->geometry().topLeft(), box->grab());
-        painter.end();
-        screen.save(QString::fromLocal8Bit(dir) +
-                    QString("/chest_treasure_message_%1x%2.png").arg(main_->width()).arg(main_->height()));
-      }
+      ShotOverMain(
+          main_, box,
+          "chest_treasure_message_" + std::to_string(main_->width()) + "x" + std::to_string(main_->height()));
     }
     Press(*box, Qt::Key_Return);
   }

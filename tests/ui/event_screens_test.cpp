@@ -64,25 +64,6 @@ std::string Rect(const QRect& r) {
          std::to_string(r.height());
 }
 
-// The main window with the message box drawn where it stands on the screen,
-// on a canvas large enough for both should the box stray outside.
-void ShotOverMain(QWidget* main, QDialog* box, const std::string& name) {
-  const QByteArray dir = qgetenv("QUORVATH_SHOTS");
-  if (dir.isEmpty()) return;
-  QApplication::processEvents();
-  const QRect mainRect = main->frameGeometry();
-  const QRect boxRect = box->frameGeometry();
-  const QRect all = mainRect.united(boxRect);
-  QPixmap canvas(all.size());
-  canvas.fill(Qt::darkGray);
-  QPainter painter(&canvas);
-  painter.drawPixmap(main->geometry().topLeft() - all.topLeft(), main->grab());
-  painter.drawPixmap(box->geometry().topLeft() - all.topLeft(), box->grab());
-  painter.end();
-  QDir().mkpath(QString::fromLocal8Bit(dir));
-  canvas.save(QString::fromLocal8Bit(dir) + "/" + Q(name) + ".png");
-}
-
 // Reads every message box the game opens while it is installed: checks it
 // against the next expected box, keeps its picture, and answers it.
 class BoxReader : public QObject {

@@ -59,27 +59,6 @@ class Answerer {
   std::deque<QString> typed_;
 };
 
-// The party panel answers each time it asks, from a queue of keys.
-class PartyKeys {
- public:
-  PartyKeys(QListWidget* party, std::deque<Qt::Key> keys) : party_(party), keys_(std::move(keys)) {
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (keys_.empty() || !party_->isEnabled() || QApplication::activeModalWidget() != nullptr) return;
-      const Qt::Key key = keys_.front();
-      keys_.pop_front();
-      QTest::keyClick(party_, key);
-    });
-    timer_.start();
-  }
-  std::size_t Left() const { return keys_.size(); }
-
- private:
-  QListWidget* party_;
-  std::deque<Qt::Key> keys_;
-  QTimer timer_;
-};
-
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -8,10 +8,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace quorvath::ui {
 
@@ -65,5 +70,48 @@ inline void Shot(QWidget* w, const char* name) {
   QDir().mkpath(QString::fromLocal8Bit(dir));
   w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
+
+// The main window with the message box drawn where it stands on the screen,
+// on a canvas large enough for both should the box stray outside.
+inline void ShotOverMain(QWidget* main, QDialog* box, const std::string& name) {
+  const QByteArray dir = qgetenv("QUORVATH_SHOTS");
+  if (dir.isEmpty()) return;
+  QApplication::processEvents();
+  const QRect mainRect = main->frameGeometry();
+  const QRect boxRect = box->frameGeometry();
+  const QRect all = mainRect.united(boxRect);
+  QPixmap canvas(all.size());
+  canvas.fill(Qt::darkGray);
+  QPainter painter(&canvas);
+  painter.drawPixmap(main->geometry().topLeft() - all.topLeft(), main->grab());
+  painter.drawPixmap(box->geometry().topLeft() - all.topLeft(), box->grab());
+  painter.end();
+  QDir().mkpath(QString::fromLocal8Bit(dir));
+  canvas.save(QString::fromLocal8Bit(dir) + "/" + QString::fromStdString(name) + ".png");
+}
+
+// Presses the keys on the party panel one at a time, whenever it asks and no
+// message box is in front; `pressed` learns of each key once it is pressed.
+class PartyKeys {
+ public:
+  PartyKeys(QListWidget* party, std::deque<Qt::Key> keys, std::function<void(Qt::Key)> pressed = {})
+      : party_(party), keys_(std::move(keys)) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this, pressed = std::move(pressed)] {
+      if (keys_.empty() || !party_->isEnabled() || QApplication::activeModalWidget() != nullptr) return;
+      const Qt::Key key = keys_.front();
+      keys_.pop_front();
+      QTest::keyClick(party_, key);
+      if (pressed) pressed(key);
+    });
+    timer_.start();
+  }
+  std::size_t Left() const { return keys_.size(); }
+
+ private:
+  QListWidget* party_;
+  std::deque<Qt::Key> keys_;
+  QTimer timer_;
+};
 
 }  // namespace quorvath::ui

@@ -69,30 +69,6 @@ Step Read(const QString& text, std::vector<QString>* seen = nullptr) {
   };
 }
 
-// Presses the keys on the party panel one at a time, whenever it asks and no
-// message box is in front; `pressed` learns of each key once it is pressed.
-class PartyKeys {
- public:
-  PartyKeys(QListWidget* party, std::deque<Qt::Key> keys, std::function<void(Qt::Key)> pressed = {})
-      : party_(party), keys_(std::move(keys)) {
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this, pressed = std::move(pressed)] {
-      if (keys_.empty() || !party_->isEnabled() || QApplication::activeModalWidget() != nullptr) return;
-      const Qt::Key key = keys_.front();
-      keys_.pop_front();
-      QTest::keyClick(party_, key);
-      if (pressed) pressed(key);
-    });
-    timer_.start();
-  }
-  std::size_t Left() const { return keys_.size(); }
-
- private:
-  QListWidget* party_;
-  std::deque<Qt::Key> keys_;
-  QTimer timer_;
-};
-
 class WorkshopGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
